@@ -1,0 +1,25 @@
+#pragma once
+
+#include <zk/Time.hpp>
+
+namespace zk
+{
+
+// A stopwatch over the high-resolution performance counter. It starts running when it is
+// constructed and has no stopped state.
+class Clock
+{
+public:
+    Clock();
+
+    // The time since construction or the last restart; the clock is not changed.
+    Time getElapsedTime() const;
+
+    // Starts again from now and returns the time elapsed until now, both from one reading.
+    Time restart();
+
+private:
+    Time m_startTime;
+};
+
+} // namespace zk

@@ -1,0 +1,14 @@
+#include <zk/Sleep.hpp>
+
+#include "system/win32/SleepImpl.hpp"
+
+namespace zk
+{
+
+void sleep(Time duration)
+{
+    if (duration >= Time::Zero)
+        priv::sleepImpl(duration);
+}
+
+} // namespace zk

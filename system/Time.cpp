@@ -1,0 +1,8 @@
+#include <zk/Time.hpp>
+
+namespace zk
+{
+
+const Time Time::Zero;
+
+} // namespace zk
