@@ -90,7 +90,8 @@ build_libjpeg_turbo() {
       add_deb_src
     fi
     as_root apt-get update -qq
-    (cd "$deps/src" && apt-get source --download-only libjpeg-turbo >/dev/null)
+    (cd "$deps/src" && apt-get source --download-only libjpeg-turbo >/dev/null 2>&1) ||
+      { echo "setup: apt-get source libjpeg-turbo failed" >&2; exit 1; }
     tarball=$(ls "$deps"/src/libjpeg-turbo_*.orig.tar.gz | head -n 1)
   fi
   echo "setup: building libjpeg-turbo for Windows from $(basename "$tarball")"
