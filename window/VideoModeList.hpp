@@ -1,0 +1,16 @@
+#pragma once
+
+#include <zk/VideoMode.hpp>
+
+#include <vector>
+
+namespace zk::priv
+{
+
+// The modes in their order, each kept at its first occurrence only.
+std::vector<VideoMode> removeDuplicateModes(const std::vector<VideoMode>& modes);
+
+// Sorts the modes best first: the highest colour depth, then the widest, then the tallest.
+void sortBestFirst(std::vector<VideoMode>& modes);
+
+} // namespace zk::priv
