@@ -1,0 +1,206 @@
+#pragma once
+
+// Implementation of the templates declared in Utf.hpp.
+
+#include <climits>
+#include <cstdlib>
+
+namespace zk
+{
+
+namespace priv
+{
+inline bool isSurrogate(std::uint32_t codePoint)
+{
+    return codePoint >= 0xD800 && codePoint <= 0xDFFF;
+}
+
+inline AnsiStep ansiStep(int mbtowcResult)
+{
+    if (mbtowcResult > 0)
+        return {static_cast<std::size_t>(mbtowcResult), true};
+    if (mbtowcResult == 0)
+        return {1, true}; // a zero byte
+    return {1, false};
+}
+} // namespace priv
+
+template <typename Out>
+Out Utf<8>::encode(std::uint32_t codePoint, Out output, std::uint8_t replacement)
+{
+    // First byte marks, indexed by the number of bytes (entries 0, 5 and 6 are never used).
+    static const std::uint8_t firstBytes[7] = {0x00, 0x00, 0xC0, 0xE0, 0xF0, 0xF8, 0xFC};
+
+    if (codePoint > 0x10FFFF || priv::isSurrogate(codePoint))
+    {
+        if (replacement)
+            *output++ = replacement;
+        return output;
+    }
+
+    std::size_t count = 4;
+    if (codePoint < 0x80)
+        count = 1;
+    else if (codePoint < 0x800)
+        count = 2;
+    else if (codePoint < 0x10000)
+        count = 3;
+
+    // The bytes are produced from last to first.
+    std::uint8_t bytes[4];
+    for (std::size_t i = count - 1; i > 0; --i)
+    {
+        bytes[i] = static_cast<std::uint8_t>(0x80 | (codePoint & 0x3F));
+        codePoint >>= 6;
+    }
+    bytes[0] = static_cast<std::uint8_t>(codePoint | firstBytes[count]);
+
+    for (std::size_t i = 0; i < count; ++i)
+        *output++ = bytes[i];
+    return output;
+}
+
+template <typename In>
+In Utf<16>::decode(In begin, In end, std::uint32_t& codePoint, std::uint32_t replacement)
+{
+    if (begin == end)
+    {
+        codePoint = replacement;
+        return begin;
+    }
+
+    const std::uint32_t first = static_cast<std::uint16_t>(*begin++);
+    if (first < 0xD800 || first > 0xDBFF)
+    {
+        codePoint = first;
+        return begin;
+    }
+
+    if (begin == end)
+    {
+        codePoint = replacement;
+        return begin;
+    }
+
+    const std::uint32_t second = static_cast<std::uint16_t>(*begin++);
+    if (second >= 0xDC00 && second <= 0xDFFF)
+        codePoint = ((first - 0xD800) << 10) + (second - 0xDC00) + 0x10000;
+    else
+        codePoint = replacement;
+    return begin;
+}
+
+template <typename Out>
+Out Utf<16>::encode(std::uint32_t codePoint, Out output, std::uint16_t replacement)
+{
+    if (codePoint <= 0xFFFF && !priv::isSurrogate(codePoint))
+    {
+        *output++ = static_cast<std::uint16_t>(codePoint);
+    }
+    else if (codePoint <= 0xFFFF || codePoint > 0x10FFFF)
+    {
+        if (replacement)
+            *output++ = replacement;
+    }
+    else
+    {
+        const std::uint32_t value = codePoint - 0x10000;
+        *output++ = static_cast<std::uint16_t>(0xD800 + (value >> 10));
+        *output++ = static_cast<std::uint16_t>(0xDC00 + (value & 0x3FF));
+    }
+    return output;
+}
+
+template <typename In, typename Out>
+Out Utf<32>::toAnsi(In begin, In end, Out output, char replacement, const std::locale&)
+{
+    for (; begin != end; ++begin)
+    {
+        const std::uint32_t codePoint = *begin;
+        char bytes[MB_LEN_MAX];
+        const int count =
+            codePoint <= 0xFFFF ? std::wctomb(bytes, static_cast<wchar_t>(codePoint)) : -1;
+        if (count >= 0)
+        {
+            for (int i = 0; i < count; ++i)
+                *output++ = bytes[i];
+        }
+        else if (replacement)
+        {
+            *output++ = replacement;
+        }
+    }
+    return output;
+}
+
+template <typename In, typename Out>
+Out Utf<32>::toWide(In begin, In end, Out output, wchar_t replacement)
+{
+    for (; begin != end; ++begin)
+    {
+        const std::uint32_t codePoint = *begin;
+        if (codePoint <= 0xFFFF && !priv::isSurrogate(codePoint))
+            *output++ = static_cast<wchar_t>(codePoint);
+        else if (replacement)
+            *output++ = replacement;
+    }
+    return output;
+}
+
+template <typename In, typename Out> Out Utf<32>::toUtf8(In begin, In end, Out output)
+{
+    for (; begin != end; ++begin)
+        output = Utf<8>::encode(*begin, output);
+    return output;
+}
+
+template <typename In, typename Out> Out Utf<32>::toUtf16(In begin, In end, Out output)
+{
+    for (; begin != end; ++begin)
+        output = Utf<16>::encode(*begin, output);
+    return output;
+}
+
+template <typename In, typename Out>
+Out Utf<32>::fromAnsi(In begin, In end, Out output, const std::locale&)
+{
+    while (begin != end)
+    {
+        // Gathers as many bytes as one character of the current locale may take.
+        char bytes[MB_LEN_MAX];
+        std::size_t available = 0;
+        const std::size_t longest = MB_CUR_MAX;
+        for (In next = begin; next != end && available < longest && available < MB_LEN_MAX; ++next)
+            bytes[available++] = *next;
+
+        wchar_t wide = 0;
+        const priv::AnsiStep step = priv::ansiStep(std::mbtowc(&wide, bytes, available));
+        if (step.decoded)
+            *output++ = static_cast<std::uint16_t>(wide);
+        for (std::size_t i = 0; i < step.consumed && begin != end; ++i)
+            ++begin;
+    }
+    return output;
+}
+
+template <typename In, typename Out> Out Utf<32>::fromWide(In begin, In end, Out output)
+{
+    for (; begin != end; ++begin)
+        *output++ = decodeWide(*begin);
+    return output;
+}
+
+inline std::uint32_t Utf<32>::decodeAnsi(char input, const std::locale&)
+{
+    wchar_t wide = 0;
+    if (std::mbtowc(&wide, &input, 1) < 0)
+        return 0;
+    return static_cast<std::uint16_t>(wide);
+}
+
+inline std::uint32_t Utf<32>::decodeWide(wchar_t input)
+{
+    return static_cast<std::uint16_t>(input);
+}
+
+} // namespace zk

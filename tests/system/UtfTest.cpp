@@ -1,0 +1,322 @@
+#include <zk/Utf.hpp>
+
+#include "support/CLocaleGuard.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <iterator>
+#include <string>
+#include <vector>
+
+using zk::Utf;
+
+namespace
+{
+using Bytes = std::vector<std::uint8_t>;
+using Units = std::vector<std::uint16_t>;
+
+Bytes encode8(std::uint32_t codePoint, std::uint8_t replacement = 0)
+{
+    Bytes bytes;
+    Utf<8>::encode(codePoint, std::back_inserter(bytes), replacement);
+    return bytes;
+}
+
+Units encode16(std::uint32_t codePoint, std::uint16_t replacement = 0)
+{
+    Units units;
+    Utf<16>::encode(codePoint, std::back_inserter(units), replacement);
+    return units;
+}
+
+// A strict UTF-8 reader written apart from the encoder: it accepts only the shortest form of a
+// scalar value and reports the bytes it consumed, or 0 for a malformed sequence.
+std::size_t strictDecode8(const Bytes& bytes, std::size_t at, std::uint32_t& codePoint)
+{
+    const std::uint8_t first = bytes[at];
+    std::size_t count = 0;
+    std::uint32_t minimum = 0;
+    if (first < 0x80)
+    {
+        codePoint = first;
+        return 1;
+    }
+    if ((first & 0xE0) == 0xC0)
+    {
+        count = 2;
+        codePoint = first & 0x1Fu;
+        minimum = 0x80;
+    }
+    else if ((first & 0xF0) == 0xE0)
+    {
+        count = 3;
+        codePoint = first & 0x0Fu;
+        minimum = 0x800;
+    }
+    else if ((first & 0xF8) == 0xF0)
+    {
+        count = 4;
+        codePoint = first & 0x07u;
+        minimum = 0x10000;
+    }
+    else
+    {
+        return 0;
+    }
+    if (at + count > bytes.size())
+        return 0;
+    for (std::size_t i = 1; i < count; ++i)
+    {
+        if ((bytes[at + i] & 0xC0) != 0x80)
+            return 0;
+        codePoint = (codePoint << 6) | (bytes[at + i] & 0x3Fu);
+    }
+    if (codePoint < minimum || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF))
+        return 0;
+    return count;
+}
+} // namespace
+
+TEST(Utf8, EncodesEachLengthAndDropsInvalidCodePoints)
+{
+    struct Case
+    {
+        std::uint32_t codePoint;
+        Bytes expected;
+    };
+    const Case cases[] = {
+        {0x00, {0x00}},
+        {0x41, {0x41}},
+        {0x7F, {0x7F}},
+        {0x80, {0xC2, 0x80}},
+        {0xE9, {0xC3, 0xA9}},
+        {0x7FF, {0xDF, 0xBF}},
+        {0x800, {0xE0, 0xA0, 0x80}},
+        {0x20AC, {0xE2, 0x82, 0xAC}},
+        {0xD7FF, {0xED, 0x9F, 0xBF}},
+        {0xE000, {0xEE, 0x80, 0x80}},
+        {0xFFFF, {0xEF, 0xBF, 0xBF}},
+        {0x10000, {0xF0, 0x90, 0x80, 0x80}},
+        {0x1F600, {0xF0, 0x9F, 0x98, 0x80}},
+        {0x10FFFF, {0xF4, 0x8F, 0xBF, 0xBF}},
+        {0xD800, {}},
+        {0xDC00, {}},
+        {0xDFFF, {}},
+        {0x110000, {}},
+        {0xFFFFFFFF, {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(encode8(c.codePoint), c.expected) << std::hex << c.codePoint;
+}
+
+TEST(Utf8, WritesTheReplacementForInvalidCodePoints)
+{
+    EXPECT_EQ(encode8(0xD800, '?'), Bytes{'?'});
+    EXPECT_EQ(encode8(0x110000, '?'), Bytes{'?'});
+    EXPECT_EQ(encode8(0x41, '?'), Bytes{0x41});
+}
+
+TEST(Utf8, RoundTripsEveryScalarValue)
+{
+    // Every code point outside the surrogates, encoded as one text and read back in order.
+    Bytes text;
+    std::uint32_t expectedCount = 0;
+    for (std::uint32_t codePoint = 0; codePoint <= 0x10FFFF; ++codePoint)
+    {
+        if (codePoint >= 0xD800 && codePoint <= 0xDFFF)
+            continue;
+        Utf<8>::encode(codePoint, std::back_inserter(text));
+        ++expectedCount;
+    }
+
+    std::uint32_t expected = 0;
+    std::uint32_t decodedCount = 0;
+    std::size_t at = 0;
+    while (at < text.size())
+    {
+        std::uint32_t codePoint = 0;
+        const std::size_t used = strictDecode8(text, at, codePoint);
+        ASSERT_NE(used, 0u) << "malformed at byte " << at << " for U+" << std::hex << expected;
+        ASSERT_EQ(codePoint, expected);
+        at += used;
+        ++decodedCount;
+        expected = expected == 0xD7FF ? 0xE000 : expected + 1;
+    }
+    EXPECT_EQ(decodedCount, expectedCount);
+    EXPECT_EQ(expected, 0x110000u);
+}
+
+TEST(Utf16, EncodesOneUnitOrAPair)
+{
+    struct Case
+    {
+        std::uint32_t codePoint;
+        Units expected;
+    };
+    const Case cases[] = {
+        {0x41, {0x41}},
+        {0xD7FF, {0xD7FF}},
+        {0xE000, {0xE000}},
+        {0xFFFF, {0xFFFF}},
+        {0x10000, {0xD800, 0xDC00}},
+        {0x1F600, {0xD83D, 0xDE00}},
+        {0x10FFFF, {0xDBFF, 0xDFFF}},
+        {0xD800, {}},
+        {0xDFFF, {}},
+        {0x110000, {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(encode16(c.codePoint), c.expected) << std::hex << c.codePoint;
+
+    EXPECT_EQ(encode16(0xDFFF, 0xFFFD), Units{0xFFFD});
+    EXPECT_EQ(encode16(0x110000, 0xFFFD), Units{0xFFFD});
+}
+
+TEST(Utf16, DecodesPairsAndReportsWhatItConsumed)
+{
+    struct Case
+    {
+        const char* what;
+        Units units;
+        std::uint32_t expected;
+        std::size_t consumed;
+    };
+    const std::uint32_t r = 0xFFFD;
+    const Case cases[] = {
+        {"pair", {0xD83D, 0xDE00}, 0x1F600, 2},
+        {"lowest pair", {0xD800, 0xDC00, 0x41}, 0x10000, 2},
+        {"highest pair", {0xDBFF, 0xDFFF}, 0x10FFFF, 2},
+        {"high then letter", {0xD83D, 0x0041}, r, 2},
+        {"high then high", {0xD83D, 0xD83D}, r, 2},
+        {"lone high at the end", {0xD83D}, r, 1},
+        {"lone low", {0xDC00, 0x41}, 0xDC00, 1},
+        {"zero before a low", {0x0000, 0xDC00}, 0, 1},
+        {"plain unit", {0x00E9, 0x41}, 0xE9, 1},
+        {"highest unit", {0xFFFF}, 0xFFFF, 1},
+    };
+    for (const Case& c : cases)
+    {
+        std::uint32_t codePoint = 12345;
+        const auto next = Utf<16>::decode(c.units.begin(), c.units.end(), codePoint, r);
+        EXPECT_EQ(codePoint, c.expected) << c.what;
+        EXPECT_EQ(static_cast<std::size_t>(next - c.units.begin()), c.consumed) << c.what;
+    }
+
+    const Units empty;
+    std::uint32_t codePoint = 12345;
+    EXPECT_EQ(Utf<16>::decode(empty.begin(), empty.end(), codePoint, r), empty.end());
+    EXPECT_EQ(codePoint, r);
+}
+
+TEST(Utf16, RoundTripsEveryScalarValue)
+{
+    Units text;
+    for (std::uint32_t codePoint = 0; codePoint <= 0x10FFFF; ++codePoint)
+        if (codePoint < 0xD800 || codePoint > 0xDFFF)
+            Utf<16>::encode(codePoint, std::back_inserter(text));
+
+    std::uint32_t expected = 0;
+    for (auto it = text.cbegin(); it != text.cend();)
+    {
+        std::uint32_t codePoint = 0;
+        it = Utf<16>::decode(it, text.cend(), codePoint);
+        ASSERT_EQ(codePoint, expected);
+        expected = expected == 0xD7FF ? 0xE000 : expected + 1;
+    }
+    EXPECT_EQ(expected, 0x110000u);
+}
+
+TEST(Utf32, WideTextHoldsNoSurrogatePairs)
+{
+    const std::vector<std::uint32_t> input = {0x41,   0xE9,    0xD83D,  0xDE00,
+                                              0xFFFF, 0x1F600, 0x110000};
+    std::wstring dropped;
+    Utf<32>::toWide(input.begin(), input.end(), std::back_inserter(dropped));
+    EXPECT_EQ(dropped, (std::wstring{L'A', wchar_t(0xE9), wchar_t(0xFFFF)}));
+
+    std::wstring replaced;
+    Utf<32>::toWide(input.begin(), input.end(), std::back_inserter(replaced), L'?');
+    EXPECT_EQ(replaced, L"A\u00E9??\uFFFF??");
+}
+
+TEST(Utf32, WideUnitsDecodeOneByOne)
+{
+    const std::wstring wide = {wchar_t(0xD83D), wchar_t(0xDE00), L'A', wchar_t(0xFFFF)};
+    std::vector<std::uint32_t> codePoints;
+    Utf<32>::fromWide(wide.begin(), wide.end(), std::back_inserter(codePoints));
+    EXPECT_EQ(codePoints, (std::vector<std::uint32_t>{0xD83D, 0xDE00, 0x41, 0xFFFF}));
+    EXPECT_EQ(Utf<32>::decodeWide(wchar_t(0xFFFF)), 0xFFFFu);
+}
+
+TEST(Utf32, Utf8AndUtf16DropWhatTheyCannotEncode)
+{
+    const std::vector<std::uint32_t> input = {0x41, 0xD800, 0x1F600, 0x110000};
+    Bytes bytes;
+    Utf<32>::toUtf8(input.begin(), input.end(), std::back_inserter(bytes));
+    EXPECT_EQ(bytes, (Bytes{0x41, 0xF0, 0x9F, 0x98, 0x80}));
+    Units units;
+    Utf<32>::toUtf16(input.begin(), input.end(), std::back_inserter(units));
+    EXPECT_EQ(units, (Units{0x41, 0xD83D, 0xDE00}));
+}
+
+TEST(Utf32, AnsiUnderTheCLocaleIsLatin1)
+{
+    const CLocaleGuard locale("C");
+    const std::vector<std::uint32_t> input = {0x41, 0xE9, 0xFF, 0x20AC, 0x10041, 0x00};
+    std::string dropped;
+    Utf<32>::toAnsi(input.begin(), input.end(), std::back_inserter(dropped));
+    EXPECT_EQ(dropped, std::string("A\xE9\xFF\0", 4));
+
+    // A code point above 0xFFFF is not taken for the one sharing its low 16 bits.
+    std::string replaced;
+    Utf<32>::toAnsi(input.begin(), input.end(), std::back_inserter(replaced), '?');
+    EXPECT_EQ(replaced, std::string("A\xE9\xFF??\0", 6));
+
+    const std::string ansi("A\xE9\xFF\0B", 5);
+    std::vector<std::uint32_t> decoded;
+    Utf<32>::fromAnsi(ansi.begin(), ansi.end(), std::back_inserter(decoded));
+    EXPECT_EQ(decoded, (std::vector<std::uint32_t>{0x41, 0xE9, 0xFF, 0x00, 0x42}));
+
+    EXPECT_EQ(Utf<32>::decodeAnsi('\xE9'), 0xE9u);
+    EXPECT_EQ(Utf<32>::decodeAnsi('\0'), 0u);
+}
+
+TEST(Utf32, AnsiKeepsDoubleByteCharactersWhole)
+{
+    const CLocaleGuard locale(".932");
+    ASSERT_TRUE(locale.isSet()) << "code page 932 is not available";
+
+    // U+3042 (HIRAGANA LETTER A) is 0x82 0xA0 in code page 932.
+    const std::vector<std::uint32_t> input = {0x41, 0x3042, 0x42};
+    std::string ansi;
+    Utf<32>::toAnsi(input.begin(), input.end(), std::back_inserter(ansi));
+    EXPECT_EQ(ansi, "A\x82\xA0"
+                    "B");
+
+    std::vector<std::uint32_t> decoded;
+    Utf<32>::fromAnsi(ansi.begin(), ansi.end(), std::back_inserter(decoded));
+    EXPECT_EQ(decoded, input);
+}
+
+TEST(Utf32, AnsiStepFollowsTheRuntimeAnswer)
+{
+    struct Case
+    {
+        int mbtowcResult;
+        std::size_t consumed;
+        bool decoded;
+    };
+    const Case cases[] = {
+        {2, 2, true},  // a double-byte character
+        {1, 1, true},  // a single byte
+        {0, 1, true},  // the zero byte
+        {-1, 1, false} // a byte that starts no character (an incomplete lead byte)
+    };
+    for (const Case& c : cases)
+    {
+        const zk::priv::AnsiStep step = zk::priv::ansiStep(c.mbtowcResult);
+        EXPECT_EQ(step.consumed, c.consumed) << c.mbtowcResult;
+        EXPECT_EQ(step.decoded, c.decoded) << c.mbtowcResult;
+    }
+}
