@@ -3,7 +3,7 @@
 # that must not end it, clicks "Quit", and closes it with Alt+F4. Needs DISPLAY and WINEPREFIX
 # (the test harness sets both) and xdotool.
 #   demo_end_to_end.sh <wine> <zelk-demo.exe> <WindowInspector.exe>
-set -u
+set -u -o pipefail
 
 wine=$1
 demo=$(readlink -f "$2")
@@ -28,12 +28,20 @@ start_demo() {
   [ -n "$host" ] || { fail "the window \"ZELK Win32\" did not appear"; return 1; }
 }
 
-# Waits up to 15 s for the demo to end; sets status to its exit status, or to "running".
+# Whether the demo's process is still running (an ended child stays a zombie until waited for).
+demo_running() {
+  local state
+  state=$(ps -o stat= -p "$demo_pid" 2>/dev/null) || return 1
+  [[ $state != Z* ]]
+}
+
+# Waits up to the given seconds (15 by default) for the demo to end; sets status to its exit
+# status, or to "running".
 wait_demo() {
   local i
   status=running
-  for i in $(seq 150); do
-    if ! kill -0 "$demo_pid" 2>/dev/null; then
+  for i in $(seq $((${1:-15} * 10))); do
+    if ! demo_running; then
       status=0
       wait "$demo_pid" || status=$?
       demo_pid=
@@ -44,7 +52,7 @@ wait_demo() {
 }
 
 stop_demo() {
-  if [ -n "$demo_pid" ] && kill -0 "$demo_pid" 2>/dev/null; then
+  if [ -n "$demo_pid" ] && demo_running; then
     kill "$demo_pid" 2>/dev/null
     wait "$demo_pid" 2>/dev/null
   fi
@@ -74,8 +82,9 @@ expect_line "right panel" 'child class="Static" text="" style=0x54000000 exstyle
 panel=$(inspect child "$host" Static -)
 inspect post "$host" 0x0111 0 0 || fail "posting WM_COMMAND failed"
 inspect post "$host" 0x0111 0 "${panel:-0}" || fail "posting WM_COMMAND failed"
-sleep 1
-kill -0 "$demo_pid" 2>/dev/null || fail "a WM_COMMAND not from the Quit button ended the demo"
+# Ending takes Wine a moment (it waits for the X window to go), so give it time to show.
+wait_demo 5
+[ "$status" = running ] || fail "a WM_COMMAND not from the Quit button ended the demo (status $status)"
 inspect exists "$host" || fail "a WM_COMMAND not from the Quit button destroyed the window"
 
 # A click on "Quit" ends the demo with status 0.
