@@ -6,7 +6,8 @@
 namespace
 {
 
-// Collects characters in a 64-byte put area and hands them to stderr in one fwrite per flush.
+// Collects characters in a 64-byte put area and hands them to stderr in one fwrite per flush,
+// when the area is full and at destruction.
 class DefaultErrStreamBuf : public std::streambuf
 {
 public:
@@ -54,7 +55,10 @@ private:
     {
         if (pptr() != pbase())
         {
+            // The C runtime buffers stderr when it is redirected to a file or a pipe; the
+            // flush hands the piece to the descriptor now, not at exit.
             std::fwrite(pbase(), 1, static_cast<std::size_t>(pptr() - pbase()), stderr);
+            std::fflush(stderr);
             setp(pbase(), epptr());
         }
     }

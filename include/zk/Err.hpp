@@ -5,9 +5,10 @@
 namespace zk
 {
 
-// The library's diagnostic stream. Characters are collected in a small buffer and written to
-// the C runtime's standard error when a message is flushed (std::endl), when the buffer is
-// full, or at normal exit. Writes from several threads at once are not serialised.
+// The library's diagnostic stream. Characters are collected in a 64-byte buffer and written to
+// the C runtime's standard error, which is flushed at once, when a message is flushed
+// (std::endl), when the buffer is full, or at normal exit. Write errors are ignored, so the
+// stream never fails. Writes from several threads at once are not serialised.
 std::ostream& err();
 
 } // namespace zk
