@@ -1,0 +1,36 @@
+#pragma once
+
+#include <zk/NonCopyable.hpp>
+
+namespace zk
+{
+
+namespace priv
+{
+class ThreadLocalImpl;
+}
+
+// One pointer-sized slot whose value differs per thread. Each thread reads null until it sets
+// its own value; the initial value is stored for the constructing thread only. The slot never
+// owns what its values point to. Not copyable.
+class ThreadLocal : NonCopyable
+{
+public:
+    // Allocates the slot and stores value for the calling thread. When the system has no slot
+    // left, a message is written to err() and the slot keeps nothing (every read gives null).
+    explicit ThreadLocal(void* value = nullptr);
+
+    // Frees the slot (not what its values point to).
+    ~ThreadLocal();
+
+    // Stores value for the calling thread.
+    void setValue(void* value);
+
+    // The calling thread's value; null if it never set one.
+    void* getValue() const;
+
+private:
+    priv::ThreadLocalImpl* m_impl;
+};
+
+} // namespace zk
