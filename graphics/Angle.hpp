@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cmath>
+
+namespace zk::priv
+{
+
+// The float nearest to pi.
+constexpr float Pi = 3.1415927f;
+
+// Degrees to radians as (pi x degrees) / 180 in single precision.
+inline float toRadians(float degrees)
+{
+    return Pi * degrees / 180.f;
+}
+
+// The angle brought into [0, 360): the remainder with 360 is taken in double precision (it
+// has the sign of the angle) and a negative one is moved up by 360 in single precision.
+inline float normalizeAngle(float degrees)
+{
+    float remainder = static_cast<float>(std::fmod(static_cast<double>(degrees), 360.0));
+    if (remainder < 0.f)
+        remainder += 360.f;
+    return remainder;
+}
+
+} // namespace zk::priv
