@@ -58,7 +58,9 @@ public:
     String(const std::basic_string<unsigned int>& utf32String);
 
     String(const String& copy) = default;
+    String(String&& other) noexcept = default;
     String& operator=(const String& right) = default;
+    String& operator=(String&& right) noexcept = default;
 
     // ANSI text under the C runtime's current locale, code points it cannot hold dropped.
     operator std::string() const;

@@ -11,7 +11,8 @@ namespace zk
 // text. Each operation appends to an output iterator and returns it past what it wrote.
 //
 // The replacement value: an encoder that meets a code point it cannot represent writes the
-// replacement instead when it is non-zero, and writes nothing when it is zero.
+// replacement instead when it is non-zero, and writes nothing when it is zero. Input ranges are
+// read through forward iterators.
 template <unsigned int N> class Utf;
 
 template <> class Utf<8>
