@@ -1,0 +1,218 @@
+#include <zk/Image.hpp>
+
+#include <zk/Err.hpp>
+
+#include "graphics/ImageLoader.hpp"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <new>
+#include <ostream>
+
+namespace zk
+{
+
+bool Image::resize(unsigned int width, unsigned int height)
+{
+    if (width == 0 || height == 0)
+    {
+        m_size = Vector2<unsigned int>();
+        std::vector<unsigned char>().swap(m_pixels);
+        return false;
+    }
+
+    const std::size_t maxPixels = m_pixels.max_size() / 4;
+    bool allocated = static_cast<std::size_t>(width) <= maxPixels / height;
+    if (allocated)
+    {
+        try
+        {
+            m_pixels.resize(static_cast<std::size_t>(width) * height * 4);
+        }
+        catch (const std::bad_alloc&)
+        {
+            allocated = false;
+        }
+    }
+    if (!allocated)
+    {
+        err() << "Failed to create an image of " << width << "x" << height
+              << " pixels, its size does not fit in memory" << std::endl;
+        m_size = Vector2<unsigned int>();
+        std::vector<unsigned char>().swap(m_pixels);
+        return false;
+    }
+
+    m_size = Vector2<unsigned int>(width, height);
+    return true;
+}
+
+void Image::create(unsigned int width, unsigned int height, const Color& color)
+{
+    if (!resize(width, height))
+        return;
+
+    for (std::size_t i = 0; i < m_pixels.size(); i += 4)
+    {
+        m_pixels[i] = color.r;
+        m_pixels[i + 1] = color.g;
+        m_pixels[i + 2] = color.b;
+        m_pixels[i + 3] = color.a;
+    }
+}
+
+void Image::create(unsigned int width, unsigned int height, const unsigned char* pixels)
+{
+    if (!pixels)
+        width = 0;
+    if (resize(width, height))
+        std::memcpy(m_pixels.data(), pixels, m_pixels.size());
+}
+
+bool Image::loadFromFile(const std::string& filename)
+{
+    return priv::ImageLoader::getInstance().loadImageFromFile(filename, m_pixels, m_size);
+}
+
+bool Image::loadFromMemory(const void* data, std::size_t dataSize)
+{
+    return priv::ImageLoader::getInstance().loadImageFromMemory(data, dataSize, m_pixels, m_size);
+}
+
+bool Image::loadFromStream(InputStream& stream)
+{
+    return priv::ImageLoader::getInstance().loadImageFromStream(stream, m_pixels, m_size);
+}
+
+bool Image::saveToFile(const std::string& filename) const
+{
+    return priv::ImageLoader::getInstance().saveImageToFile(filename, m_pixels, m_size);
+}
+
+void Image::createMaskFromColor(const Color& color, unsigned char alpha)
+{
+    for (std::size_t i = 0; i < m_pixels.size(); i += 4)
+    {
+        unsigned char* pixel = &m_pixels[i];
+        if (pixel[0] == color.r && pixel[1] == color.g && pixel[2] == color.b &&
+            pixel[3] == color.a)
+            pixel[3] = alpha;
+    }
+}
+
+void Image::copy(const Image& source, unsigned int destX, unsigned int destY,
+                 const Rect<int>& sourceRect, bool applyAlpha)
+{
+    if (source.m_size.x == 0 || source.m_size.y == 0 || m_size.x == 0 || m_size.y == 0)
+        return;
+
+    // Signed 64-bit arithmetic: no sum below can wrap around.
+    const std::int64_t sourceWidth = source.m_size.x;
+    const std::int64_t sourceHeight = source.m_size.y;
+    std::int64_t left = 0;
+    std::int64_t top = 0;
+    std::int64_t width = sourceWidth;
+    std::int64_t height = sourceHeight;
+    if (sourceRect.width != 0 && sourceRect.height != 0)
+    {
+        left = std::max<std::int64_t>(sourceRect.left, 0);
+        top = std::max<std::int64_t>(sourceRect.top, 0);
+        width = std::min<std::int64_t>(sourceRect.width, sourceWidth);
+        height = std::min<std::int64_t>(sourceRect.height, sourceHeight);
+        if (left + width > sourceWidth)
+            width = sourceWidth - left;
+        if (top + height > sourceHeight)
+            height = sourceHeight - top;
+    }
+
+    if (destX + width > m_size.x)
+        width = static_cast<std::int64_t>(m_size.x) - destX;
+    if (destY + height > m_size.y)
+        height = static_cast<std::int64_t>(m_size.y) - destY;
+    if (width <= 0 || height <= 0)
+        return;
+
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
+    const std::size_t sourceStride = source.m_size.x * std::size_t{4};
+    const std::size_t destStride = m_size.x * std::size_t{4};
+    const unsigned char* sourceRow = &source.m_pixels[source.offsetOf(
+        static_cast<unsigned int>(left), static_cast<unsigned int>(top))];
+    unsigned char* destRow = &m_pixels[offsetOf(destX, destY)];
+
+    for (std::int64_t row = 0; row < height; ++row)
+    {
+        if (applyAlpha)
+        {
+            for (std::size_t i = 0; i < rowBytes; i += 4)
+            {
+                const unsigned char* from = sourceRow + i;
+                unsigned char* to = destRow + i;
+                const unsigned int alpha = from[3];
+                for (int c = 0; c < 3; ++c)
+                    to[c] =
+                        static_cast<unsigned char>((from[c] * alpha + to[c] * (255 - alpha)) / 255);
+                to[3] = static_cast<unsigned char>(alpha + to[3] * (255 - alpha) / 255);
+            }
+        }
+        else
+        {
+            std::memcpy(destRow, sourceRow, rowBytes);
+        }
+        sourceRow += sourceStride;
+        destRow += destStride;
+    }
+}
+
+void Image::setPixel(unsigned int x, unsigned int y, const Color& color)
+{
+    unsigned char* pixel = &m_pixels[offsetOf(x, y)];
+    pixel[0] = color.r;
+    pixel[1] = color.g;
+    pixel[2] = color.b;
+    pixel[3] = color.a;
+}
+
+Color Image::getPixel(unsigned int x, unsigned int y) const
+{
+    const unsigned char* pixel = &m_pixels[offsetOf(x, y)];
+    return Color(pixel[0], pixel[1], pixel[2], pixel[3]);
+}
+
+const unsigned char* Image::getPixelsPtr() const
+{
+    if (m_pixels.empty())
+    {
+        err() << "Trying to access the pixels of an empty image" << std::endl;
+        return nullptr;
+    }
+    return m_pixels.data();
+}
+
+void Image::flipHorizontally()
+{
+    const std::size_t stride = m_size.x * std::size_t{4};
+    for (std::size_t row = 0; row < m_pixels.size(); row += stride)
+    {
+        unsigned char* first = &m_pixels[row];
+        for (unsigned int j = 0; j < m_size.x / 2; ++j)
+        {
+            unsigned char* left = first + j * std::size_t{4};
+            unsigned char* right = first + (m_size.x - 1 - j) * std::size_t{4};
+            std::swap_ranges(left, left + 4, right);
+        }
+    }
+}
+
+void Image::flipVertically()
+{
+    const std::size_t stride = m_size.x * std::size_t{4};
+    for (unsigned int j = 0; j < m_size.y / 2; ++j)
+    {
+        unsigned char* top = &m_pixels[j * stride];
+        unsigned char* bottom = &m_pixels[(m_size.y - 1 - j) * stride];
+        std::swap_ranges(top, top + stride, bottom);
+    }
+}
+
+} // namespace zk

@@ -1,0 +1,104 @@
+#include "graphics/ImageLoader.hpp"
+
+#include <csetjmp>
+#include <cstdio>
+#include <vector>
+
+#include <jpeglib.h>
+
+namespace
+{
+
+// libjpeg's standard error manager with its fatal-error exit turned into a jump back to the
+// compression call, so that a refused image fails the save instead of ending the process.
+struct JpegErrors
+{
+    jpeg_error_mgr manager;
+    std::jmp_buf jump;
+};
+
+void jumpBack(j_common_ptr info)
+{
+    std::longjmp(reinterpret_cast<JpegErrors*>(info->err)->jump, 1);
+}
+
+// The failure is reported by the save's own message; libjpeg's texts are not printed.
+void discardMessage(j_common_ptr)
+{
+}
+
+void copyRgb(const unsigned char* rgba, unsigned int width, JSAMPLE* rgb)
+{
+    for (unsigned int x = 0; x < width; ++x, rgba += 4, rgb += 3)
+    {
+        rgb[0] = rgba[0];
+        rgb[1] = rgba[1];
+        rgb[2] = rgba[2];
+    }
+}
+
+// Compresses the picture into the open file; false when libjpeg reported a fatal error. Nothing
+// with a destructor lives in this frame, as the error path jumps back into it.
+bool compress(std::FILE* file, const unsigned char* rgba, unsigned int width, unsigned int height,
+              JSAMPLE* row)
+{
+    jpeg_compress_struct info = {};
+    JpegErrors errors;
+    info.err = jpeg_std_error(&errors.manager);
+    errors.manager.error_exit = &jumpBack;
+    errors.manager.output_message = &discardMessage;
+    if (setjmp(errors.jump))
+    {
+        jpeg_destroy_compress(&info);
+        return false;
+    }
+
+    jpeg_create_compress(&info);
+    info.image_width = width;
+    info.image_height = height;
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_stdio_dest(&info, file);
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 90, TRUE);
+
+    jpeg_start_compress(&info, TRUE);
+    const std::size_t stride = static_cast<std::size_t>(width) * 4;
+    while (info.next_scanline < info.image_height)
+    {
+        copyRgb(rgba + info.next_scanline * stride, width, row);
+        JSAMPROW rows[1] = {row};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    return true;
+}
+
+} // namespace
+
+namespace zk
+{
+namespace priv
+{
+
+bool ImageLoader::writeJpg(const std::string& filename, const std::vector<unsigned char>& pixels,
+                           unsigned int width, unsigned int height)
+{
+    std::FILE* file = std::fopen(filename.c_str(), "wb");
+    if (!file)
+        return false;
+
+    // One row at a time is converted to RGB, so a picture libjpeg refuses costs no large buffer.
+    std::vector<JSAMPLE> row(static_cast<std::size_t>(width) * 3);
+    const bool compressed = compress(file, pixels.data(), width, height, row.data());
+    const bool closed = std::fclose(file) == 0;
+    if (compressed && closed)
+        return true;
+
+    std::remove(filename.c_str());
+    return false;
+}
+
+} // namespace priv
+} // namespace zk

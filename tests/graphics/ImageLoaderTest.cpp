@@ -1,0 +1,496 @@
+#include <zk/Image.hpp>
+
+#include "graphics/ImageLoader.hpp"
+
+#include "graphics/ImageFiles.hpp"
+#include "graphics/CapturedStderr.hpp"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <fstream>
+#include <string>
+#include <vector>
+
+using zk::Color;
+using zk::Image;
+
+namespace
+{
+
+// Saved files go to this folder, with a manifest that check-saved-images.sh reads after this
+// program: each line names a file, the format and size an independent decoder must find, and
+// how its pixels must compare with the bytes stored beside it (exactly, or within an error).
+const char* const SavedFolder = "saved-images";
+
+class SavedFolderEnvironment : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        std::filesystem::remove_all(SavedFolder);
+        std::filesystem::create_directory(SavedFolder);
+    }
+};
+
+const ::testing::Environment* const savedFolderEnvironment =
+    ::testing::AddGlobalTestEnvironment(new SavedFolderEnvironment);
+
+// Runs the tests' saves with the saved folder as the working folder, so that names as short as
+// "bmp" can be given.
+class InSavedFolder
+{
+public:
+    InSavedFolder() : m_previous(std::filesystem::current_path())
+    {
+        std::filesystem::current_path(SavedFolder);
+    }
+    ~InSavedFolder() { std::filesystem::current_path(m_previous); }
+    InSavedFolder(const InSavedFolder&) = delete;
+    InSavedFolder& operator=(const InSavedFolder&) = delete;
+
+private:
+    std::filesystem::path m_previous;
+};
+
+// Records a file saved in the saved folder (the current folder) for the independent check:
+// `tolerance` < 0 for an exact RGBA comparison, else the largest error allowed on red, green
+// and blue.
+void recordSaved(const std::string& name, const char* format, const Image& expected, int tolerance)
+{
+    const std::vector<unsigned char> rgba = pixelsOf(expected);
+    std::vector<unsigned char> bytes;
+    for (std::size_t i = 0; i < rgba.size(); ++i)
+        if (tolerance < 0 || i % 4 != 3)
+            bytes.push_back(rgba[i]);
+    std::ofstream(name + (tolerance < 0 ? ".rgba" : ".rgb"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+    std::ofstream("manifest.txt", std::ios::app | std::ios::binary)
+        << name << ' ' << format << ' ' << expected.getSize().x << ' ' << expected.getSize().y
+        << ' ' << (tolerance < 0 ? std::string("exact") : "near:" + std::to_string(tolerance))
+        << '\n';
+}
+
+bool fileExists(const std::string& name)
+{
+    return std::filesystem::exists(name);
+}
+
+Image fixtureImage(const std::string& name)
+{
+    const std::vector<unsigned char> rgba = readFile(std::string(FixtureFolder) + name);
+    Image image;
+    if (rgba.size() == std::size_t{FixtureWidth} * FixtureHeight * 4)
+        image.create(FixtureWidth, FixtureHeight, rgba.data());
+    return image;
+}
+
+// The largest difference between two images of one size on red, green and blue, or INT_MAX
+// when the sizes differ; with `freeTransparent`, pixels expected fully transparent need only be
+// transparent.
+int largestError(const Image& actual, const Image& expected, bool freeTransparent = false)
+{
+    if (actual.getSize() != expected.getSize() || expected.getSize().x == 0)
+        return INT_MAX;
+    const std::vector<unsigned char> a = pixelsOf(actual);
+    const std::vector<unsigned char> e = pixelsOf(expected);
+    int largest = 0;
+    for (std::size_t i = 0; i < a.size(); i += 4)
+    {
+        if (freeTransparent && e[i + 3] == 0)
+        {
+            largest = a[i + 3] == 0 ? largest : INT_MAX;
+            continue;
+        }
+        if (a[i + 3] != e[i + 3])
+            return INT_MAX;
+        for (std::size_t c = 0; c < 3; ++c)
+            largest = std::max(largest, std::abs(int{a[i + c]} - int{e[i + c]}));
+    }
+    return largest;
+}
+
+// The image with every alpha set to 255.
+Image opaque(const Image& image)
+{
+    Image result = image;
+    for (unsigned int y = 0; y < image.getSize().y; ++y)
+        for (unsigned int x = 0; x < image.getSize().x; ++x)
+        {
+            Color c = image.getPixel(x, y);
+            c.a = 255;
+            result.setPixel(x, y, c);
+        }
+    return result;
+}
+
+bool samePixels(const Image& left, const Image& right)
+{
+    return left.getSize() == right.getSize() && pixelsOf(left) == pixelsOf(right);
+}
+
+Image smoothImage(unsigned int width, unsigned int height, unsigned char alpha)
+{
+    Image image;
+    image.create(width, height, Color());
+    for (unsigned int y = 0; y < height; ++y)
+        for (unsigned int x = 0; x < width; ++x)
+            image.setPixel(x, y,
+                           Color(static_cast<unsigned char>(30 + x * 3),
+                                 static_cast<unsigned char>(200 - y * 2),
+                                 static_cast<unsigned char>(90 + (x + y)), alpha));
+    return image;
+}
+
+// A stream whose reads give at most a few bytes each.
+class TricklingStream : public MemoryStream
+{
+public:
+    using MemoryStream::MemoryStream;
+    std::int64_t read(void* data, std::int64_t size) override
+    {
+        m_next = m_next % 7 + 1;
+        return MemoryStream::read(data, size < m_next ? size : m_next);
+    }
+
+private:
+    std::int64_t m_next = 0;
+};
+
+// A stream that reports an error on every read.
+class FailingStream : public MemoryStream
+{
+public:
+    using MemoryStream::MemoryStream;
+    std::int64_t read(void*, std::int64_t) override { return -1; }
+};
+
+// A stream that delivers the bytes asked for but reports more than it was asked for.
+class OverReportingStream : public MemoryStream
+{
+public:
+    using MemoryStream::MemoryStream;
+    std::int64_t read(void* data, std::int64_t size) override
+    {
+        const std::int64_t count = MemoryStream::read(data, size);
+        return count > 0 ? count + 1000 : count;
+    }
+};
+
+struct Fixture
+{
+    const char* file;
+    int tolerance;
+    bool freeTransparent;
+};
+
+const Fixture fixtures[] = {
+    {"gray.png", 0, false},       {"palette.png", 0, false}, {"rgba.png", 0, false},
+    {"interlaced.png", 0, false}, {"photo.jpg", 6, false},   {"image.bmp", 0, false},
+    {"image.tga", 0, false},      {"topdown.tga", 0, false}, {"image.gif", 0, true},
+};
+
+// The pixels encoded in a fixture.
+Image fixturePixels(const std::string& file)
+{
+    return fixtureImage(file + ".rgba");
+}
+
+} // namespace
+
+TEST(ImageLoader, FixturesArePresent)
+{
+    for (const Fixture& f : fixtures)
+    {
+        EXPECT_FALSE(readFile(std::string(FixtureFolder) + f.file).empty()) << f.file;
+        EXPECT_EQ(fixturePixels(f.file).getSize(), zk::Vector2u(FixtureWidth, FixtureHeight))
+            << f.file;
+    }
+}
+
+TEST(ImageLoader, DecodesEveryFixtureFromFileMemoryAndStream)
+{
+    for (const Fixture& f : fixtures)
+    {
+        const std::string path = std::string(FixtureFolder) + f.file;
+        const Image expected = fixturePixels(f.file);
+        const std::vector<unsigned char> bytes = readFile(path);
+
+        Image fromFile;
+        Image fromMemory;
+        Image fromStream;
+        Image fromStreamAgain;
+        MemoryStream stream(bytes);
+        const std::string output = captureStderr(
+            [&]
+            {
+                EXPECT_TRUE(fromFile.loadFromFile(path)) << f.file;
+                EXPECT_TRUE(fromMemory.loadFromMemory(bytes.data(), bytes.size())) << f.file;
+                // A stream left in the middle is read from its start.
+                stream.seek(stream.getSize() / 2);
+                EXPECT_TRUE(fromStream.loadFromStream(stream)) << f.file;
+                EXPECT_TRUE(fromStreamAgain.loadFromStream(stream)) << f.file;
+            });
+        EXPECT_EQ(output, "") << f.file;
+
+        EXPECT_LE(largestError(fromFile, expected, f.freeTransparent), f.tolerance) << f.file;
+        EXPECT_TRUE(samePixels(fromMemory, fromFile)) << f.file;
+        EXPECT_TRUE(samePixels(fromStream, fromFile)) << f.file;
+        EXPECT_TRUE(samePixels(fromStreamAgain, fromFile)) << f.file;
+    }
+}
+
+TEST(ImageLoader, GreyAndPaletteFilesBecomeOpaqueRgba)
+{
+    for (const char* file : {"gray.png", "palette.png"})
+    {
+        Image image;
+        ASSERT_TRUE(image.loadFromFile(std::string(FixtureFolder) + file));
+        const std::vector<unsigned char> pixels = pixelsOf(image);
+        ASSERT_EQ(pixels.size(), std::size_t{FixtureWidth} * FixtureHeight * 4);
+        for (std::size_t i = 3; i < pixels.size(); i += 4)
+            EXPECT_EQ(pixels[i], 255) << file << " byte " << i;
+    }
+    Image gray;
+    ASSERT_TRUE(gray.loadFromFile(std::string(FixtureFolder) + "gray.png"));
+    const Color pixel = gray.getPixel(2, 1); // (2 * 19 + 31) = 69
+    EXPECT_EQ(pixel, Color(69, 69, 69, 255));
+}
+
+TEST(ImageLoader, StreamsMayDeliverFewBytesPerRead)
+{
+    const std::vector<unsigned char> bytes =
+        readFile(std::string(FixtureFolder) + "interlaced.png");
+    TricklingStream stream(bytes);
+    Image fromStream;
+    ASSERT_TRUE(fromStream.loadFromStream(stream));
+    EXPECT_EQ(largestError(fromStream, fixturePixels("interlaced.png")), 0);
+}
+
+TEST(ImageLoader, StreamCountsOutsideTheRequestAreNotPassedOn)
+{
+    for (const Fixture& f : fixtures)
+    {
+        const std::vector<unsigned char> bytes = readFile(std::string(FixtureFolder) + f.file);
+        Image image;
+        image.create(2, 2, Color::Red);
+        FailingStream failing(bytes);
+        EXPECT_EQ(captureStderr(
+                      [&]
+                      {
+                          EXPECT_FALSE(image.loadFromStream(failing));
+                      }),
+                  "Failed to load image from stream. Reason: Image not of any known type, or "
+                  "corrupt\n")
+            << f.file;
+        EXPECT_EQ(image.getSize(), zk::Vector2u(0, 0));
+
+        // Counts beyond what was asked are taken as the count asked for.
+        OverReportingStream overReporting(bytes);
+        Image fromFile;
+        ASSERT_TRUE(fromFile.loadFromFile(std::string(FixtureFolder) + f.file));
+        EXPECT_TRUE(image.loadFromStream(overReporting)) << f.file;
+        EXPECT_TRUE(samePixels(image, fromFile)) << f.file;
+    }
+}
+
+TEST(ImageLoader, FailedLoadsLeaveAnEmptyImageAndSayWhy)
+{
+    const std::string text = "This is a text, not a picture.";
+    const char* const textFile = "not-an-image.png";
+    std::ofstream(textFile, std::ios::binary) << text;
+    MemoryStream emptyStream({});
+    MemoryStream textStream(std::vector<unsigned char>(text.begin(), text.end()));
+    const char* const unknown = "Image not of any known type, or corrupt\n";
+
+    struct Case
+    {
+        std::function<bool(Image&)> load;
+        std::string message;
+    };
+    const Case cases[] = {
+        {[](Image& image)
+         {
+             return image.loadFromFile("missing.png");
+         },
+         "Failed to load image \"missing.png\". Reason: Unable to open file\n"},
+        {[&](Image& image)
+         {
+             return image.loadFromFile(textFile);
+         },
+         "Failed to load image \"not-an-image.png\". Reason: " + std::string(unknown)},
+        {[&](Image& image)
+         {
+             return image.loadFromMemory(text.data(), text.size());
+         },
+         "Failed to load image from memory. Reason: " + std::string(unknown)},
+        {[&](Image& image)
+         {
+             return image.loadFromStream(emptyStream);
+         },
+         "Failed to load image from stream. Reason: " + std::string(unknown)},
+        {[&](Image& image)
+         {
+             return image.loadFromStream(textStream);
+         },
+         "Failed to load image from stream. Reason: " + std::string(unknown)},
+    };
+    for (const Case& c : cases)
+    {
+        Image image;
+        image.create(3, 3, Color::Red);
+        bool loaded = true;
+        EXPECT_EQ(captureStderr(
+                      [&]
+                      {
+                          loaded = c.load(image);
+                      }),
+                  c.message);
+        EXPECT_FALSE(loaded) << c.message;
+        EXPECT_EQ(image.getSize(), zk::Vector2u(0, 0)) << c.message;
+    }
+    std::remove(textFile);
+}
+
+TEST(ImageLoader, MemoryWithoutDataLeavesTheImageAlone)
+{
+    const std::vector<unsigned char> bytes = readFile(std::string(FixtureFolder) + "rgba.png");
+    Image image;
+    image.create(2, 3, Color(1, 2, 3, 4));
+    const Image before = image;
+    EXPECT_EQ(captureStderr(
+                  [&]
+                  {
+                      EXPECT_FALSE(image.loadFromMemory(nullptr, 10));
+                      EXPECT_FALSE(image.loadFromMemory(bytes.data(), 0));
+                  }),
+              "Failed to load image from memory, no data provided\n"
+              "Failed to load image from memory, no data provided\n");
+    EXPECT_TRUE(samePixels(image, before));
+
+    // The loader's own arrays are untouched too, even when they disagree.
+    std::vector<unsigned char> pixels(5, 9);
+    zk::Vector2u size(7, 8);
+    captureStderr(
+        [&]
+        {
+            EXPECT_FALSE(
+                zk::priv::ImageLoader::getInstance().loadImageFromMemory(nullptr, 0, pixels, size));
+        });
+    EXPECT_EQ(pixels, std::vector<unsigned char>(5, 9));
+    EXPECT_EQ(size, zk::Vector2u(7, 8));
+}
+
+TEST(ImageLoader, MemoryBlocksBeyondTheDecodersCountAreReadAsFarAsItReaches)
+{
+    // The decoder counts bytes in int; a larger block must not reach it as a negative count.
+    // A PNG ends at its last chunk, so the decoder reads no further than the file.
+    const std::vector<unsigned char> bytes = readFile(std::string(FixtureFolder) + "rgba.png");
+    const std::size_t claimed = (std::size_t{1} << 31) + bytes.size();
+    Image image;
+    ASSERT_TRUE(image.loadFromMemory(bytes.data(), claimed));
+    EXPECT_EQ(largestError(image, fixturePixels("rgba.png")), 0);
+}
+
+TEST(ImageLoader, SavedFilesReloadAndAreRecordedForTheIndependentCheck)
+{
+    const Image rgba = fixturePixels("rgba.png");
+    const Image smooth = smoothImage(40, 24, 255);
+    const Image transparent = smoothImage(40, 24, 0);
+    const Image transparentOpaque = opaque(transparent);
+
+    struct Case
+    {
+        const char* name;
+        const Image& image;
+        const char* format;
+        const Image& expected;
+        int tolerance; // < 0: exact
+    };
+    const Case cases[] = {
+        {"rgba.png", rgba, "PNG", rgba, -1},
+        {"shot.PNG", rgba, "PNG", rgba, -1},
+        {"rgba.tga", rgba, "TGA", rgba, -1},
+        {"Upper.TgA", rgba, "TGA", rgba, -1},
+        // The BMP writer keeps the alpha (a 32-bit file with a version 4 header).
+        {"rgba.bmp", rgba, "BMP", rgba, -1},
+        {"abmp", rgba, "BMP", rgba, -1},
+        {"smooth.jpg", smooth, "JPEG", smooth, 6},
+        {"upper.JPG", smooth, "JPEG", smooth, 6},
+        // Transparent pixels keep their colour bytes, with no background mixed in.
+        {"transparent.jpg", transparent, "JPEG", transparentOpaque, 6},
+    };
+
+    InSavedFolder inSavedFolder;
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(captureStderr(
+                      [&]
+                      {
+                          EXPECT_TRUE(c.image.saveToFile(c.name)) << c.name;
+                      }),
+                  "")
+            << c.name;
+        Image reloaded;
+        ASSERT_TRUE(reloaded.loadFromFile(c.name)) << c.name;
+        EXPECT_LE(largestError(reloaded, c.expected), c.tolerance < 0 ? 0 : c.tolerance) << c.name;
+        recordSaved(c.name, c.format, c.expected, c.tolerance);
+    }
+}
+
+TEST(ImageLoader, RefusedSavesReportTheFileAndCreateNothing)
+{
+    Image image;
+    image.create(5, 4, Color(10, 20, 30, 40));
+    Image empty;
+    Image wide;
+    wide.create(65501, 1, Color::Red);
+    Image tall;
+    tall.create(2, 65501, Color::Blue);
+
+    struct Case
+    {
+        const char* name;
+        const Image& image;
+    };
+    const Case cases[] = {
+        {"shot.jpeg", image},
+        {"bmp", image},
+        {"png", image},
+        {"shot.gif", image},
+        {"shot", image},
+        {"refused.png.", image},
+        {"empty.png", empty},
+        {"empty.jpg", empty},
+        {"missing-folder/shot.png", image},
+        {"missing-folder/shot.bmp", image},
+        {"missing-folder/shot.tga", image},
+        {"missing-folder/shot.jpg", image},
+        // Beyond JPEG's 65500 pixels: libjpeg refuses the image, the process goes on.
+        {"wide.jpg", wide},
+        {"tall.jpg", tall},
+    };
+
+    InSavedFolder inSavedFolder;
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(captureStderr(
+                      [&]
+                      {
+                          EXPECT_FALSE(c.image.saveToFile(c.name)) << c.name;
+                      }),
+                  "Failed to save image \"" + std::string(c.name) + "\"\n");
+        EXPECT_FALSE(fileExists(c.name)) << c.name;
+    }
+
+    // libjpeg is still usable after a refused image.
+    EXPECT_TRUE(image.saveToFile("after-refusal.jpg"));
+    Image reloaded;
+    EXPECT_TRUE(reloaded.loadFromFile("after-refusal.jpg"));
+    EXPECT_EQ(reloaded.getSize(), zk::Vector2u(5, 4));
+}
