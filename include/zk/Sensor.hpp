@@ -1,0 +1,40 @@
+#pragma once
+
+#include <zk/Vector3.hpp>
+
+#include <cstdint>
+
+namespace zk
+{
+
+// Motion and orientation sensors. Each type may be available, may be switched on by the
+// application and then reports a three-component value. No sensor is available on Windows:
+// every query answers false or (0, 0, 0).
+class Sensor
+{
+public:
+    enum Type : std::int32_t
+    {
+        Accelerometer = 0,
+        Gyroscope = 1,
+        Magnetometer = 2,
+        Gravity = 3,
+        UserAcceleration = 4,
+        Orientation = 5,
+
+        Count = 6 // the number of sensor types
+    };
+
+    // Whether the sensor exists; false for a value outside the types.
+    static bool isAvailable(Type sensor);
+
+    // Switches the sensor on or off; for a sensor that is not available it writes a warning
+    // and changes nothing.
+    static void setEnabled(Type sensor, bool enabled);
+
+    // The sensor's last value, read at the last window event poll; (0, 0, 0) for a sensor never
+    // read and for a type out of range.
+    static Vector3f getValue(Type sensor);
+};
+
+} // namespace zk

@@ -1,0 +1,59 @@
+#include <zk/Joystick.hpp>
+
+#include "window/JoystickManager.hpp"
+
+namespace zk
+{
+
+namespace
+{
+
+bool isAxis(Joystick::Axis axis)
+{
+    return axis >= 0 && static_cast<unsigned int>(axis) < Joystick::MaxAxes;
+}
+
+} // namespace
+
+Joystick::Identification::Identification() : name("No Joystick")
+{
+}
+
+bool Joystick::isConnected(unsigned int joystick)
+{
+    return priv::JoystickManager::getInstance().getState(joystick).connected;
+}
+
+unsigned int Joystick::getButtonCount(unsigned int joystick)
+{
+    return priv::JoystickManager::getInstance().getCapabilities(joystick).buttonCount;
+}
+
+bool Joystick::hasAxis(unsigned int joystick, Axis axis)
+{
+    return isAxis(axis) &&
+           priv::JoystickManager::getInstance().getCapabilities(joystick).axes[axis];
+}
+
+bool Joystick::isButtonPressed(unsigned int joystick, unsigned int button)
+{
+    return button < MaxButtons &&
+           priv::JoystickManager::getInstance().getState(joystick).buttons[button];
+}
+
+float Joystick::getAxisPosition(unsigned int joystick, Axis axis)
+{
+    return isAxis(axis) ? priv::JoystickManager::getInstance().getState(joystick).axes[axis] : 0.f;
+}
+
+Joystick::Identification Joystick::getIdentification(unsigned int joystick)
+{
+    return priv::JoystickManager::getInstance().getIdentification(joystick);
+}
+
+void Joystick::update()
+{
+    priv::JoystickManager::getInstance().update();
+}
+
+} // namespace zk

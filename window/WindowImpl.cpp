@@ -1,0 +1,158 @@
+#include "window/WindowImpl.hpp"
+
+#include "window/JoystickManager.hpp"
+#include "window/SensorManager.hpp"
+
+#include <zk/Sleep.hpp>
+
+#include <cmath>
+
+namespace zk::priv
+{
+
+namespace
+{
+
+Event joystickConnectEvent(Event::Kind kind, unsigned int index)
+{
+    Event event;
+    event.kind = kind;
+    event.joystickConnect.joystickId = index;
+    return event;
+}
+
+Event joystickMoveEvent(unsigned int index, Joystick::Axis axis, float position)
+{
+    Event event;
+    event.kind = Event::JoystickAxisMoved;
+    event.joystickMove = {index, axis, position};
+    return event;
+}
+
+Event joystickButtonEvent(Event::Kind kind, unsigned int index, unsigned int button)
+{
+    Event event;
+    event.kind = kind;
+    event.joystickButton = {index, button};
+    return event;
+}
+
+} // namespace
+
+WindowImpl::WindowImpl()
+{
+    JoystickManager& joysticks = JoystickManager::getInstance();
+    joysticks.update();
+    for (unsigned int index = 0; index < Joystick::MaxJoysticks; ++index)
+        m_joystickStates[index] = joysticks.getState(index);
+}
+
+bool WindowImpl::popEvent(Event& event, bool block)
+{
+    if (m_events.empty())
+    {
+        pollSources();
+        while (block && m_events.empty())
+        {
+            sleep(milliseconds(10));
+            pollSources();
+        }
+    }
+
+    if (m_events.empty())
+        return false;
+
+    event = m_events.front();
+    m_events.pop();
+    return true;
+}
+
+void WindowImpl::setJoystickThreshold(float threshold)
+{
+    m_joystickThreshold = threshold;
+}
+
+void WindowImpl::pushEvent(const Event& event)
+{
+    m_events.push(event);
+}
+
+void WindowImpl::pollSources()
+{
+    processJoystickEvents();
+    processSensorEvents();
+    processEvents();
+}
+
+void WindowImpl::processJoystickEvents()
+{
+    JoystickManager& joysticks = JoystickManager::getInstance();
+    joysticks.update();
+    for (unsigned int index = 0; index < Joystick::MaxJoysticks; ++index)
+    {
+        const JoystickState previous = m_joystickStates[index];
+        m_joystickStates[index] = joysticks.getState(index);
+        pushJoystickChanges(index, previous, m_joystickStates[index],
+                            joysticks.getCapabilities(index));
+    }
+}
+
+void WindowImpl::pushJoystickChanges(unsigned int index, const JoystickState& previous,
+                                     const JoystickState& current,
+                                     const JoystickCapabilities& capabilities)
+{
+    if (previous.connected != current.connected)
+        pushEvent(joystickConnectEvent(
+            current.connected ? Event::JoystickAttached : Event::JoystickDetached, index));
+
+    if (!current.connected)
+        return;
+
+    for (unsigned int axis = 0; axis < Joystick::MaxAxes; ++axis)
+    {
+        if (!capabilities.axes[axis])
+            continue;
+        const float difference = current.axes[axis] - previous.axes[axis];
+        if (std::fabs(static_cast<double>(difference)) >= static_cast<double>(m_joystickThreshold))
+            pushEvent(
+                joystickMoveEvent(index, static_cast<Joystick::Axis>(axis), current.axes[axis]));
+    }
+
+    const unsigned int buttonCount = capabilities.buttonCount < Joystick::MaxButtons
+                                         ? capabilities.buttonCount
+                                         : Joystick::MaxButtons;
+    for (unsigned int button = 0; button < buttonCount; ++button)
+        if (previous.buttons[button] != current.buttons[button])
+            pushEvent(joystickButtonEvent(current.buttons[button] ? Event::JoystickButtonDown
+                                                                  : Event::JoystickButtonUp,
+                                          index, button));
+}
+
+void WindowImpl::processSensorEvents()
+{
+    SensorManager& sensors = SensorManager::getInstance();
+    sensors.update();
+    for (int type = 0; type < Sensor::Count; ++type)
+    {
+        const Sensor::Type sensor = static_cast<Sensor::Type>(type);
+        if (!sensors.isEnabled(sensor))
+            continue;
+        const Vector3f previous = m_sensorValues[type];
+        m_sensorValues[type] = sensors.getValue(sensor);
+        pushSensorChange(sensor, previous, m_sensorValues[type]);
+    }
+}
+
+void WindowImpl::pushSensorChange(Sensor::Type type, const Vector3f& previous,
+                                  const Vector3f& current)
+{
+    if (previous == current)
+        return;
+
+    Event event;
+    event.kind = Event::SensorReading;
+    event.sensor = {type, current.x, current.y, current.z};
+    pushEvent(event);
+}
+
+} // namespace zk::priv

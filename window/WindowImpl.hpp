@@ -1,0 +1,105 @@
+#pragma once
+
+#include "window/JoystickState.hpp"
+
+#include <zk/Event.hpp>
+#include <zk/Joystick.hpp>
+#include <zk/NonCopyable.hpp>
+#include <zk/Sensor.hpp>
+#include <zk/Vector2.hpp>
+#include <zk/Vector3.hpp>
+#include <zk/VideoMode.hpp>
+
+#include <windows.h>
+
+#include <memory>
+#include <queue>
+
+namespace zk
+{
+class String;
+struct ContextSettings;
+} // namespace zk
+
+namespace zk::priv
+{
+
+// The platform window behind a Window: its event queue, the operations a back-end provides,
+// and the joystick and sensor events that no system message announces, found by comparing
+// snapshots each time the queue runs dry. Used by one thread at a time.
+class WindowImpl : NonCopyable
+{
+public:
+    // A new window of the platform's back-end.
+    static std::unique_ptr<WindowImpl> create(VideoMode mode, const String& title,
+                                              unsigned int style, const ContextSettings& settings);
+
+    // The platform's back-end over a window the application made.
+    static std::unique_ptr<WindowImpl> create(HWND handle);
+
+    virtual ~WindowImpl() = default;
+
+    // The native window, which the OpenGL context draws into.
+    virtual HWND getSystemHandle() const = 0;
+    virtual Vector2<int> getPosition() const = 0;
+    virtual void setPosition(const Vector2<int>& position) = 0;
+
+    // The size of the drawable (client) area.
+    virtual Vector2<unsigned int> getSize() const = 0;
+    virtual void setSize(const Vector2<unsigned int>& size) = 0;
+    virtual void setTitle(const String& title) = 0;
+
+    // Sets the icon from width x height 32-bit RGBA pixels.
+    virtual void setIcon(unsigned int width, unsigned int height, const unsigned char* pixels) = 0;
+    virtual void setVisible(bool visible) = 0;
+    virtual void setMouseCursorVisible(bool visible) = 0;
+
+    // Whether auto-repeated key presses produce events.
+    virtual void setKeyRepeatEnabled(bool enabled) = 0;
+    virtual void requestFocus() = 0;
+    virtual bool hasFocus() const = 0;
+
+    // Takes the oldest event out of the queue into `event` and returns true. When the queue is
+    // empty the joysticks, the sensors and the native messages are polled, in that order; if
+    // `block` is set that repeats every 10 ms until an event arrives. Without `block`, false
+    // when nothing arrived (`event` is then left as it was).
+    bool popEvent(Event& event, bool block);
+
+    // The smallest axis change that produces an event, from the next joystick poll on.
+    void setJoystickThreshold(float threshold);
+
+protected:
+    // Takes the snapshot of the joysticks connected now, which therefore produce no event.
+    WindowImpl();
+
+    // Appends a copy of the event at the back of the queue.
+    void pushEvent(const Event& event);
+
+    // Handles the platform's pending messages, pushing their events before it returns; must
+    // not block.
+    virtual void processEvents() = 0;
+
+    // Pushes the events that tell how joystick `index` went from `previous` to `current`:
+    // the connection change, then the present axes that moved by the threshold or more, then
+    // the buttons that changed. Nothing but the connection change for a joystick now
+    // disconnected.
+    void pushJoystickChanges(unsigned int index, const JoystickState& previous,
+                             const JoystickState& current,
+                             const JoystickCapabilities& capabilities);
+
+    // Pushes a reading of the sensor when any component of its value changed (a NaN component
+    // always counts as changed).
+    void pushSensorChange(Sensor::Type type, const Vector3f& previous, const Vector3f& current);
+
+private:
+    void processJoystickEvents();
+    void processSensorEvents();
+    void pollSources();
+
+    std::queue<Event> m_events;
+    JoystickState m_joystickStates[Joystick::MaxJoysticks];
+    Vector3f m_sensorValues[Sensor::Count];
+    float m_joystickThreshold = 0.1f;
+};
+
+} // namespace zk::priv

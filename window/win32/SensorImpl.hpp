@@ -1,0 +1,29 @@
+#pragma once
+
+#include <zk/Sensor.hpp>
+#include <zk/Vector3.hpp>
+
+namespace zk::priv
+{
+
+// The sensor back-end. Windows offers none: no type is available and every value is (0, 0, 0).
+class SensorImpl
+{
+public:
+    static void initialize();
+    static void cleanup();
+
+    // Whether the system has the sensor: always false here.
+    static bool isAvailable(Sensor::Type sensor);
+
+    // Opens the sensor; returns false as there is none.
+    bool open(Sensor::Type sensor);
+    void close();
+
+    // The sensor's current value: (0, 0, 0).
+    Vector3f update();
+
+    void setEnabled(bool enabled);
+};
+
+} // namespace zk::priv
