@@ -10,42 +10,60 @@
 #include <new>
 #include <ostream>
 
+namespace
+{
+
+// Sizes the array for width x height pixels (both non-zero); false when that byte count is
+// beyond what an array can hold or the memory cannot be had.
+bool resizeArray(std::vector<unsigned char>& pixels, unsigned int width, unsigned int height)
+{
+    if (static_cast<std::size_t>(width) > pixels.max_size() / 4 / height)
+        return false;
+    try
+    {
+        pixels.resize(static_cast<std::size_t>(width) * height * 4);
+    }
+    catch (const std::bad_alloc&)
+    {
+        return false;
+    }
+    return true;
+}
+
+// Blends source pixels over destination pixels by the source alpha a (integer arithmetic,
+// each division truncating): colour (source * a + dest * (255 - a)) / 255, alpha
+// a + dest alpha * (255 - a) / 255.
+void blendRow(const unsigned char* from, unsigned char* to, std::size_t bytes)
+{
+    for (std::size_t i = 0; i < bytes; i += 4, from += 4, to += 4)
+    {
+        const unsigned int alpha = from[3];
+        for (int c = 0; c < 3; ++c)
+            to[c] = static_cast<unsigned char>((from[c] * alpha + to[c] * (255 - alpha)) / 255);
+        to[3] = static_cast<unsigned char>(alpha + to[3] * (255 - alpha) / 255);
+    }
+}
+
+} // namespace
+
 namespace zk
 {
 
 bool Image::resize(unsigned int width, unsigned int height)
 {
-    if (width == 0 || height == 0)
+    if (width != 0 && height != 0)
     {
-        m_size = Vector2<unsigned int>();
-        std::vector<unsigned char>().swap(m_pixels);
-        return false;
-    }
-
-    const std::size_t maxPixels = m_pixels.max_size() / 4;
-    bool allocated = static_cast<std::size_t>(width) <= maxPixels / height;
-    if (allocated)
-    {
-        try
+        if (resizeArray(m_pixels, width, height))
         {
-            m_pixels.resize(static_cast<std::size_t>(width) * height * 4);
+            m_size = Vector2<unsigned int>(width, height);
+            return true;
         }
-        catch (const std::bad_alloc&)
-        {
-            allocated = false;
-        }
-    }
-    if (!allocated)
-    {
         err() << "Failed to create an image of " << width << "x" << height
               << " pixels, its size does not fit in memory" << std::endl;
-        m_size = Vector2<unsigned int>();
-        std::vector<unsigned char>().swap(m_pixels);
-        return false;
     }
-
-    m_size = Vector2<unsigned int>(width, height);
-    return true;
+    m_size = Vector2<unsigned int>();
+    std::vector<unsigned char>().swap(m_pixels);
+    return false;
 }
 
 void Image::create(unsigned int width, unsigned int height, const Color& color)
@@ -65,8 +83,8 @@ void Image::create(unsigned int width, unsigned int height, const Color& color)
 void Image::create(unsigned int width, unsigned int height, const unsigned char* pixels)
 {
     if (!pixels)
-        width = 0;
-    if (resize(width, height))
+        resize(0, 0);
+    else if (resize(width, height))
         std::memcpy(m_pixels.data(), pixels, m_pixels.size());
 }
 
@@ -107,6 +125,14 @@ void Image::copy(const Image& source, unsigned int destX, unsigned int destY,
     if (source.m_size.x == 0 || source.m_size.y == 0 || m_size.x == 0 || m_size.y == 0)
         return;
 
+    // From an image into itself the areas may overlap: copy from a duplicate.
+    if (&source == this)
+    {
+        const Image duplicate = source;
+        copy(duplicate, destX, destY, sourceRect, applyAlpha);
+        return;
+    }
+
     // Signed 64-bit arithmetic: no sum below can wrap around.
     const std::int64_t sourceWidth = source.m_size.x;
     const std::int64_t sourceHeight = source.m_size.y;
@@ -143,22 +169,9 @@ void Image::copy(const Image& source, unsigned int destX, unsigned int destY,
     for (std::int64_t row = 0; row < height; ++row)
     {
         if (applyAlpha)
-        {
-            for (std::size_t i = 0; i < rowBytes; i += 4)
-            {
-                const unsigned char* from = sourceRow + i;
-                unsigned char* to = destRow + i;
-                const unsigned int alpha = from[3];
-                for (int c = 0; c < 3; ++c)
-                    to[c] =
-                        static_cast<unsigned char>((from[c] * alpha + to[c] * (255 - alpha)) / 255);
-                to[3] = static_cast<unsigned char>(alpha + to[3] * (255 - alpha) / 255);
-            }
-        }
+            blendRow(sourceRow, destRow, rowBytes);
         else
-        {
             std::memcpy(destRow, sourceRow, rowBytes);
-        }
         sourceRow += sourceStride;
         destRow += destStride;
     }

@@ -14,6 +14,7 @@
 #include <functional>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 using zk::Color;
@@ -493,4 +494,65 @@ TEST(ImageLoader, RefusedSavesReportTheFileAndCreateNothing)
     Image reloaded;
     EXPECT_TRUE(reloaded.loadFromFile("after-refusal.jpg"));
     EXPECT_EQ(reloaded.getSize(), zk::Vector2u(5, 4));
+}
+
+namespace
+{
+
+// Decodes every file ten times from memory and from a stream, then saves and reloads a PNG and
+// a JPEG named after the thread; returns the number of results that differ from the references.
+int loadAndSaveMismatches(const std::vector<std::vector<unsigned char>>& files,
+                          const std::vector<Image>& references, int thread)
+{
+    int mismatches = 0;
+    for (int round = 0; round < 10; ++round)
+        for (std::size_t i = 0; i < files.size(); ++i)
+        {
+            Image fromMemory;
+            Image fromStream;
+            MemoryStream stream(files[i]);
+            fromMemory.loadFromMemory(files[i].data(), files[i].size());
+            fromStream.loadFromStream(stream);
+            mismatches += samePixels(fromMemory, references[i]) ? 0 : 1;
+            mismatches += samePixels(fromStream, references[i]) ? 0 : 1;
+        }
+    for (const char* extension : {".png", ".jpg"})
+    {
+        const std::string name = "thread-" + std::to_string(thread) + extension;
+        Image reloaded;
+        const bool reloadedAsSaved = references[0].saveToFile(name) &&
+                                     reloaded.loadFromFile(name) &&
+                                     reloaded.getSize() == references[0].getSize();
+        mismatches += reloadedAsSaved ? 0 : 1;
+    }
+    return mismatches;
+}
+
+} // namespace
+
+TEST(ImageLoader, LoadsAndSavesRunOnSeveralThreadsAtOnce)
+{
+    std::vector<std::vector<unsigned char>> files;
+    std::vector<Image> references;
+    for (const Fixture& f : fixtures)
+    {
+        files.push_back(readFile(std::string(FixtureFolder) + f.file));
+        references.emplace_back();
+        ASSERT_TRUE(references.back().loadFromMemory(files.back().data(), files.back().size()));
+    }
+
+    constexpr int ThreadCount = 4;
+    std::vector<int> mismatches(ThreadCount, 0);
+    std::vector<std::thread> threads;
+    InSavedFolder inSavedFolder;
+    for (int t = 0; t < ThreadCount; ++t)
+        threads.emplace_back(
+            [&, t]
+            {
+                mismatches[t] = loadAndSaveMismatches(files, references, t);
+            });
+    for (std::thread& thread : threads)
+        thread.join();
+    for (int t = 0; t < ThreadCount; ++t)
+        EXPECT_EQ(mismatches[t], 0) << "thread " << t;
 }

@@ -291,6 +291,23 @@ TEST(Image, CopyClipsTheRectangleToBothImages)
         }
 }
 
+TEST(Image, CopyWithinOneImageReadsThePixelsAsTheyWere)
+{
+    for (bool applyAlpha : {false, true})
+    {
+        Image image = patternImage(6, 5, 4);
+        image.copy(image, 1, 1, IntRect(0, 0, 4, 3), applyAlpha);
+        for (unsigned int y = 0; y < 5; ++y)
+            for (unsigned int x = 0; x < 6; ++x)
+            {
+                const bool inside = x >= 1 && x < 5 && y >= 1 && y < 4;
+                const Color expected =
+                    inside ? patternColor(x - 1, y - 1, 4) : patternColor(x, y, 4);
+                EXPECT_TRUE(sameColor(image.getPixel(x, y), expected)) << x << ", " << y;
+            }
+    }
+}
+
 TEST(Image, CopyWithAnEmptyImageDoesNothing)
 {
     Image empty;
