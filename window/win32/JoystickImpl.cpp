@@ -5,7 +5,6 @@
 #include <zk/String.hpp>
 
 #include <cmath>
-#include <cwchar>
 #include <string>
 
 namespace
@@ -32,12 +31,14 @@ bool queryConnection(unsigned int index)
     return api.getPosEx(index, &info) == JOYERR_NOERROR;
 }
 
-// A Win32 error code's text on one line, or "Unknown error.".
+// A Win32 error code's text on one line, or "Unknown error.". Inserts such as %1 are left as
+// they stand: there are no arguments to put in their place.
 std::string getErrorString(unsigned long errorCode)
 {
     wchar_t* buffer = nullptr;
     const DWORD length = FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_MAX_WIDTH_MASK,
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+            FORMAT_MESSAGE_MAX_WIDTH_MASK | FORMAT_MESSAGE_IGNORE_INSERTS,
         nullptr, static_cast<DWORD>(errorCode), 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
     if (length == 0 || !buffer)
         return "Unknown error.";
