@@ -9,6 +9,7 @@
 #include <cctype>
 #include <climits>
 #include <cstdint>
+#include <new>
 #include <ostream>
 
 namespace
@@ -58,21 +59,30 @@ void makeEmpty(std::vector<unsigned char>& pixels, zk::Vector2<unsigned int>& si
     size = zk::Vector2<unsigned int>();
 }
 
-// Takes over the decoder's buffer: true when it holds a picture of non-zero size.
-bool takeDecoded(unsigned char* decoded, int width, int height, std::vector<unsigned char>& pixels,
-                 zk::Vector2<unsigned int>& size)
+// Takes over the decoder's buffer: returns null when it held a picture of non-zero size, now in
+// `pixels` and `size`, else the reason of the failure.
+const char* takeDecoded(unsigned char* decoded, int width, int height,
+                        std::vector<unsigned char>& pixels, zk::Vector2<unsigned int>& size)
 {
-    if (!decoded)
-        return false;
-    const bool valid = width > 0 && height > 0;
-    if (valid)
+    if (!decoded || width <= 0 || height <= 0)
     {
+        stbi_image_free(decoded);
+        return failureReason();
+    }
+
+    const char* failure = nullptr;
+    try
+    {
+        pixels.assign(decoded, decoded + static_cast<std::size_t>(width) * height * 4);
         size = zk::Vector2<unsigned int>(static_cast<unsigned int>(width),
                                          static_cast<unsigned int>(height));
-        pixels.assign(decoded, decoded + static_cast<std::size_t>(width) * height * 4);
+    }
+    catch (const std::bad_alloc&)
+    {
+        failure = "Out of memory";
     }
     stbi_image_free(decoded);
-    return valid;
+    return failure;
 }
 
 // Whether the array holds the pixels of a non-empty picture of that size, of a byte count the
@@ -141,11 +151,11 @@ bool ImageLoader::loadImageFromFile(const std::string& filename, std::vector<uns
     int height = 0;
     int channels = 0;
     unsigned char* decoded = stbi_load(filename.c_str(), &width, &height, &channels, 4);
-    if (takeDecoded(decoded, width, height, pixels, size))
+    const char* failure = takeDecoded(decoded, width, height, pixels, size);
+    if (!failure)
         return true;
 
-    err() << "Failed to load image \"" << filename << "\". Reason: " << failureReason()
-          << std::endl;
+    err() << "Failed to load image \"" << filename << "\". Reason: " << failure << std::endl;
     return false;
 }
 
@@ -167,10 +177,11 @@ bool ImageLoader::loadImageFromMemory(const void* data, std::size_t dataSize,
     int channels = 0;
     unsigned char* decoded = stbi_load_from_memory(static_cast<const stbi_uc*>(data), length,
                                                    &width, &height, &channels, 4);
-    if (takeDecoded(decoded, width, height, pixels, size))
+    const char* failure = takeDecoded(decoded, width, height, pixels, size);
+    if (!failure)
         return true;
 
-    err() << "Failed to load image from memory. Reason: " << failureReason() << std::endl;
+    err() << "Failed to load image from memory. Reason: " << failure << std::endl;
     return false;
 }
 
@@ -186,10 +197,11 @@ bool ImageLoader::loadImageFromStream(InputStream& stream, std::vector<unsigned 
     int channels = 0;
     unsigned char* decoded =
         stbi_load_from_callbacks(&callbacks, &stream, &width, &height, &channels, 4);
-    if (takeDecoded(decoded, width, height, pixels, size))
+    const char* failure = takeDecoded(decoded, width, height, pixels, size);
+    if (!failure)
         return true;
 
-    err() << "Failed to load image from stream. Reason: " << failureReason() << std::endl;
+    err() << "Failed to load image from stream. Reason: " << failure << std::endl;
     return false;
 }
 

@@ -6,6 +6,11 @@
 
 #include <jpeglib.h>
 
+#ifdef _MSC_VER
+// setjmp is used in a frame that holds no object with a destructor.
+#pragma warning(disable : 4611)
+#endif
+
 namespace
 {
 
