@@ -1,0 +1,81 @@
+#pragma once
+
+#include "window/WindowImpl.hpp"
+
+#include <zk/KeyCode.hpp>
+#include <zk/Vector2.hpp>
+#include <zk/VideoMode.hpp>
+
+#include <windows.h>
+
+#include <cstdint>
+
+namespace zk::priv
+{
+
+// The Win32 window: either a top-level window of the class "ZELK_Window" that it creates, or a
+// window of the application that it adopts by subclassing its window procedure. Every message
+// passes through globalOnEvent, which translates it into events on the queue.
+class WindowImplWin32 : public WindowImpl
+{
+public:
+    // Adopts the application's window; its messages still reach the application's procedure.
+    explicit WindowImplWin32(HWND handle);
+
+    // Creates a window of the mode's client size, centred on the desktop.
+    WindowImplWin32(VideoMode mode, const String& title, unsigned int style,
+                    const ContextSettings& settings);
+
+    // Destroys a window of its own; gives an adopted window its own procedure back.
+    ~WindowImplWin32() override;
+
+    HWND getSystemHandle() const override;
+    Vector2<int> getPosition() const override;
+    void setPosition(const Vector2<int>& position) override;
+    Vector2<unsigned int> getSize() const override;
+    void setSize(const Vector2<unsigned int>& size) override;
+    void setTitle(const String& title) override;
+    void setIcon(unsigned int width, unsigned int height, const unsigned char* pixels) override;
+    void setVisible(bool visible) override;
+    void setMouseCursorVisible(bool visible) override;
+    void setKeyRepeatEnabled(bool enabled) override;
+    void requestFocus() override;
+    bool hasFocus() const override;
+
+    // The key code of a key message's virtual key and flags (its lParam).
+    static KeyCode virtualKeyCodeToZK(WPARAM virtualKey, LPARAM keyFlags);
+
+    // The native window style for the library's style bits.
+    static DWORD windowStyleFor(unsigned int style);
+
+protected:
+    void processEvents() override;
+
+private:
+    static LRESULT CALLBACK globalOnEvent(HWND handle, UINT message, WPARAM wParam, LPARAM lParam);
+
+    static void registerWindowClass();
+    void switchToFullscreen(const VideoMode& mode);
+    void cleanup();
+    void setTracking(bool track);
+
+    void processEvent(UINT message, WPARAM wParam, LPARAM lParam);
+    void pushSizeIfChanged();
+    void pushKey(Event::Kind kind, WPARAM wParam, LPARAM lParam);
+    void pushTextInput(std::uint32_t character);
+    void pushMouseButton(Event::Kind kind, MouseButton button, LPARAM lParam);
+    void pushWheel(WPARAM wParam, LPARAM lParam, bool horizontal);
+    void processMouseMove(WPARAM wParam, LPARAM lParam);
+
+    HWND m_handle = NULL;
+    LONG_PTR m_previousProcedure = 0;
+    HCURSOR m_cursor = NULL;
+    HICON m_icon = NULL;
+    bool m_keyRepeatEnabled = true;
+    Vector2<unsigned int> m_lastSize;
+    bool m_resizing = false;
+    std::uint16_t m_pendingSurrogate = 0;
+    bool m_mouseInside = false;
+};
+
+} // namespace zk::priv
