@@ -181,6 +181,63 @@ TEST(WindowImplWin32, KeyModifiersAreReadWhenTheMessageIsHandled)
     EXPECT_FALSE(released[0].key.shift);
 }
 
+// Waits up to a second for synthesised input to come back through the display as messages.
+std::vector<Event> drainUntil(zk::priv::WindowImpl& window, Event::Kind last)
+{
+    std::vector<Event> events;
+    for (int attempt = 0; attempt < 100; ++attempt)
+    {
+        const std::vector<Event> more = drain(window);
+        events.insert(events.end(), more.begin(), more.end());
+        if (!events.empty() && events.back().kind == last)
+            break;
+        Sleep(10);
+    }
+    return events;
+}
+
+TEST(WindowImplWin32, SynthesisedInputComesThroughThePump)
+{
+    auto window = makeWindow();
+    const HWND handle = window->getSystemHandle();
+    SetForegroundWindow(handle);
+    POINT middle = {100, 75};
+    ClientToScreen(handle, &middle);
+    SetCursorPos(middle.x, middle.y);
+    drainUntil(*window, Event::MouseMotion);
+
+    INPUT inputs[2] = {};
+    inputs[0].type = INPUT_MOUSE;
+    inputs[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    inputs[1].type = INPUT_MOUSE;
+    inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    ASSERT_EQ(SendInput(2, inputs, sizeof(INPUT)), 2u);
+    std::vector<Event> events = drainUntil(*window, Event::MouseButtonUp);
+    std::vector<Event> buttons;
+    for (const Event& event : events)
+        if (event.kind == Event::MouseButtonDown || event.kind == Event::MouseButtonUp)
+            buttons.push_back(event);
+    ASSERT_EQ(kinds(buttons),
+              (std::vector<Event::Kind>{Event::MouseButtonDown, Event::MouseButtonUp}));
+    EXPECT_EQ(buttons[0].mouseButton.button, zk::MouseButton::Left);
+    EXPECT_EQ(buttons[0].mouseButton.x, 100);
+    EXPECT_EQ(buttons[0].mouseButton.y, 75);
+
+    inputs[0] = {};
+    inputs[0].type = INPUT_KEYBOARD;
+    inputs[0].ki.wVk = 'Q';
+    inputs[1] = inputs[0];
+    inputs[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    ASSERT_EQ(SendInput(2, inputs, sizeof(INPUT)), 2u);
+    events = drainUntil(*window, Event::KeyUp);
+    ASSERT_EQ(kinds(events),
+              (std::vector<Event::Kind>{Event::KeyDown, Event::TextInput, Event::KeyUp}));
+    EXPECT_EQ(events[0].key.code, KeyCode::Q);
+    EXPECT_EQ(events[1].text.codePoint, static_cast<std::uint32_t>('q'));
+    EXPECT_EQ(events[2].key.code, KeyCode::Q);
+    SetCursorPos(0, 0);
+}
+
 TEST(WindowImplWin32, WheelStepsOffsetsAndClientPositions)
 {
     auto window = makeWindow();
@@ -452,6 +509,19 @@ TEST(WindowImplWin32, CreatedWindowsGeometryStyleAndTitle)
         EXPECT_EQ(outer.bottom - outer.top, 150);
         EXPECT_EQ(static_cast<DWORD>(GetWindowLongW(handle, GWL_STYLE)) & (WS_POPUP | WS_CAPTION),
                   static_cast<DWORD>(WS_POPUP));
+    }
+
+    // Other styles: the mapped native bits, the client area of the mode's size.
+    const unsigned int styles[] = {zk::Style::Titlebar | zk::Style::Resize | zk::Style::Close,
+                                   zk::Style::Titlebar | zk::Style::Close, zk::Style::Titlebar};
+    for (unsigned int style : styles)
+    {
+        auto window = makeWindow(style);
+        const DWORD native =
+            static_cast<DWORD>(GetWindowLongW(window->getSystemHandle(), GWL_STYLE));
+        const DWORD mapped = WindowImplWin32::windowStyleFor(style);
+        EXPECT_EQ(native & mapped, mapped) << style;
+        EXPECT_EQ(window->getSize(), zk::Vector2u(200, 150)) << style;
     }
 
     auto window = makeWindow(zk::Style::Titlebar | zk::Style::Close);
