@@ -1,0 +1,174 @@
+#include "GlTestSupport.hpp"
+
+#include "window/win32/WglExtensions.hpp"
+
+#include <zk/Context.hpp>
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+// The loader's five flags, in table order.
+std::vector<int> flags()
+{
+    return {zkwgl_ext_EXT_swap_control, zkwgl_ext_ARB_multisample, zkwgl_ext_ARB_pixel_format,
+            zkwgl_ext_ARB_create_context, zkwgl_ext_ARB_create_context_profile};
+}
+
+// Brings the registry up once, which runs the real loader.
+std::vector<int> loadedFlags()
+{
+    TestResource resource;
+    return flags();
+}
+
+// Restores the loader's real state after a test that fed it made-up answers.
+class LoaderStateGuard
+{
+public:
+    LoaderStateGuard()
+        : m_flags(loadedFlags()), m_create(zk_ptrc_wglCreateContextAttribsARB),
+          m_choose(zk_ptrc_wglChoosePixelFormatARB),
+          m_attribf(zk_ptrc_wglGetPixelFormatAttribfvARB),
+          m_attribi(zk_ptrc_wglGetPixelFormatAttribivARB), m_getSwap(zk_ptrc_wglGetSwapIntervalEXT),
+          m_swap(zk_ptrc_wglSwapIntervalEXT)
+    {
+    }
+
+    ~LoaderStateGuard()
+    {
+        zkwgl_ext_EXT_swap_control = m_flags[0];
+        zkwgl_ext_ARB_multisample = m_flags[1];
+        zkwgl_ext_ARB_pixel_format = m_flags[2];
+        zkwgl_ext_ARB_create_context = m_flags[3];
+        zkwgl_ext_ARB_create_context_profile = m_flags[4];
+        zk_ptrc_wglCreateContextAttribsARB = m_create;
+        zk_ptrc_wglChoosePixelFormatARB = m_choose;
+        zk_ptrc_wglGetPixelFormatAttribfvARB = m_attribf;
+        zk_ptrc_wglGetPixelFormatAttribivARB = m_attribi;
+        zk_ptrc_wglGetSwapIntervalEXT = m_getSwap;
+        zk_ptrc_wglSwapIntervalEXT = m_swap;
+    }
+
+    LoaderStateGuard(const LoaderStateGuard&) = delete;
+    LoaderStateGuard& operator=(const LoaderStateGuard&) = delete;
+
+private:
+    std::vector<int> m_flags;
+    decltype(zk_ptrc_wglCreateContextAttribsARB) m_create;
+    decltype(zk_ptrc_wglChoosePixelFormatARB) m_choose;
+    decltype(zk_ptrc_wglGetPixelFormatAttribfvARB) m_attribf;
+    decltype(zk_ptrc_wglGetPixelFormatAttribivARB) m_attribi;
+    decltype(zk_ptrc_wglGetSwapIntervalEXT) m_getSwap;
+    decltype(zk_ptrc_wglSwapIntervalEXT) m_swap;
+};
+
+// A lookup that finds every name except those listed as missing, and records what it was
+// asked.
+std::set<std::string> missing;
+std::vector<std::string> looked;
+
+void fakeEntryPoint()
+{
+}
+
+zk::priv::WglFunction fakeLookup(const char* name)
+{
+    looked.push_back(name);
+    return missing.count(name) ? nullptr : fakeEntryPoint;
+}
+
+const std::string allFive = "WGL_EXT_swap_control WGL_ARB_multisample WGL_ARB_pixel_format "
+                            "WGL_ARB_create_context WGL_ARB_create_context_profile";
+
+TEST(WglExtensions, SetsTheFlagsOfTheListedExtensions)
+{
+    LoaderStateGuard guard;
+    const std::string name256(256, 'W');
+    const std::string name255(255, 'W');
+    struct Case
+    {
+        std::string list;
+        std::set<std::string> missingNames;
+        std::vector<int> flags;
+    };
+    const Case cases[] = {
+        {allFive, {}, {1, 1, 1, 1, 1}},
+        {"WGL_ARB_pixel_format WGL_EXT_swap_control", {}, {1, 0, 1, 0, 0}},
+        {"WGL_EXT_extensions_string WGL_ARB_create_context_profile", {}, {0, 0, 0, 0, 1}},
+        {"", {}, {0, 0, 0, 0, 0}},
+        {"WGL_ARB_pixel_formatX WGL_ARB_pixel_forma wgl_arb_multisample", {}, {0, 0, 0, 0, 0}},
+        // Entry points that are missing raise the flag above 1.
+        {allFive,
+         {"wglGetSwapIntervalEXT", "wglSwapIntervalEXT", "wglChoosePixelFormatARB",
+          "wglGetPixelFormatAttribfvARB", "wglGetPixelFormatAttribivARB",
+          "wglCreateContextAttribsARB"},
+         {3, 1, 4, 2, 1}},
+        {allFive, {"wglGetPixelFormatAttribfvARB"}, {1, 1, 2, 1, 1}},
+        // A name of 256 characters ends the walk; one of 255 is only an unknown name.
+        {name256 + " " + allFive, {}, {0, 0, 0, 0, 0}},
+        {"WGL_ARB_multisample " + name256 + " WGL_ARB_pixel_format", {}, {0, 1, 0, 0, 0}},
+        {name255 + " WGL_ARB_multisample", {}, {0, 1, 0, 0, 0}},
+        {"WGL_ARB_multisample  WGL_ARB_create_context ", {}, {0, 1, 0, 1, 0}},
+    };
+    for (const Case& c : cases)
+    {
+        missing = c.missingNames;
+        zk::priv::processWglExtensions(c.list.c_str(), fakeLookup);
+        EXPECT_EQ(flags(), c.flags) << c.list.substr(0, 60);
+    }
+    missing.clear();
+}
+
+TEST(WglExtensions, FetchesEachExtensionsEntryPointsInOrder)
+{
+    LoaderStateGuard guard;
+    looked.clear();
+    missing = {"wglSwapIntervalEXT"};
+    zk::priv::processWglExtensions(allFive.c_str(), fakeLookup);
+    EXPECT_EQ(looked, (std::vector<std::string>{
+                          "wglGetSwapIntervalEXT", "wglSwapIntervalEXT", "wglChoosePixelFormatARB",
+                          "wglGetPixelFormatAttribfvARB", "wglGetPixelFormatAttribivARB",
+                          "wglCreateContextAttribsARB"}));
+    EXPECT_EQ(zk_ptrc_wglSwapIntervalEXT, nullptr);
+    EXPECT_EQ(reinterpret_cast<void (*)()>(zk_ptrc_wglGetSwapIntervalEXT), fakeEntryPoint);
+    EXPECT_EQ(reinterpret_cast<void (*)()>(zk_ptrc_wglCreateContextAttribsARB), fakeEntryPoint);
+    missing.clear();
+}
+
+TEST(WglExtensions, LoadsEveryExtensionOfTheDriver)
+{
+    LoaderStateGuard guard;
+    TestResource resource;
+    const HDC deviceContext = wglGetCurrentDC();
+    ASSERT_NE(deviceContext, nullptr);
+
+    EXPECT_EQ(zkwgl_LoadFunctions(deviceContext), 1);
+    EXPECT_EQ(flags(), (std::vector<int>{1, 1, 1, 1, 1}));
+    EXPECT_NE(zk_ptrc_wglCreateContextAttribsARB, nullptr);
+    EXPECT_NE(zk_ptrc_wglChoosePixelFormatARB, nullptr);
+    EXPECT_NE(zk_ptrc_wglGetPixelFormatAttribfvARB, nullptr);
+    EXPECT_NE(zk_ptrc_wglGetPixelFormatAttribivARB, nullptr);
+    EXPECT_NE(zk_ptrc_wglGetSwapIntervalEXT, nullptr);
+    EXPECT_NE(zk_ptrc_wglSwapIntervalEXT, nullptr);
+}
+
+TEST(WglExtensions, FindsNothingWithoutACurrentContext)
+{
+    LoaderStateGuard guard;
+    TestResource resource;
+    const HDC deviceContext = wglGetCurrentDC();
+    const HGLRC current = wglGetCurrentContext();
+    wglMakeCurrent(nullptr, nullptr);
+    const int result = zkwgl_LoadFunctions(deviceContext);
+    wglMakeCurrent(deviceContext, current);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(flags(), (std::vector<int>{0, 0, 0, 0, 0}));
+}
+
+} // namespace

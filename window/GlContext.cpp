@@ -1,0 +1,418 @@
+#include "window/GlContext.hpp"
+
+#include "window/GlDriver.hpp"
+#include "window/win32/WglContext.hpp"
+
+#include <zk/Err.hpp>
+#include <zk/Lock.hpp>
+#include <zk/Mutex.hpp>
+#include <zk/ThreadLocal.hpp>
+
+#include <GL/gl.h>
+
+#include <atomic>
+#include <cstdint>
+#include <cstring>
+#include <ostream>
+#include <set>
+
+namespace
+{
+
+using zk::priv::GlContext;
+
+constexpr unsigned int Multisample = 0x809D; // GL_MULTISAMPLE, OpenGL 1.3
+
+// The registry. Its locks and slots are made on first use, so that a resource constructed by
+// another source file's static initialiser finds them ready.
+
+// Serialises context creation, activation, function lookup and the shared context.
+zk::Mutex& contextMutex()
+{
+    static zk::Mutex mutex;
+    return mutex;
+}
+
+zk::Mutex& internalContextsMutex()
+{
+    static zk::Mutex mutex;
+    return mutex;
+}
+
+// Every internal context created and not yet destroyed, on any thread.
+std::set<GlContext*>& internalContexts()
+{
+    static std::set<GlContext*> contexts;
+    return contexts;
+}
+
+GlContext* sharedContext = nullptr;
+
+// Counts the registry's lifetimes. A thread's slots are tagged with the lifetime in which they
+// were written, so that pointers left over from an earlier lifetime (whose contexts were all
+// destroyed when the registry went down) read as null rather than as a context that a new
+// allocation may happen to occupy.
+std::atomic<std::uintptr_t> registryLifetime{1};
+
+zk::ThreadLocal& currentContextSlot()
+{
+    static zk::ThreadLocal slot(nullptr);
+    return slot;
+}
+
+zk::ThreadLocal& internalContextSlot()
+{
+    static zk::ThreadLocal slot(nullptr);
+    return slot;
+}
+
+zk::ThreadLocal& lifetimeSlot()
+{
+    static zk::ThreadLocal slot(nullptr);
+    return slot;
+}
+
+// Clears the calling thread's slots if they were written in an earlier lifetime.
+void refreshThreadSlots()
+{
+    void* const lifetime = reinterpret_cast<void*>(registryLifetime.load());
+    if (lifetimeSlot().getValue() != lifetime)
+    {
+        currentContextSlot().setValue(nullptr);
+        internalContextSlot().setValue(nullptr);
+        lifetimeSlot().setValue(lifetime);
+    }
+}
+
+GlContext* readSlot(zk::ThreadLocal& slot)
+{
+    refreshThreadSlots();
+    return static_cast<GlContext*>(slot.getValue());
+}
+
+void writeSlot(zk::ThreadLocal& slot, GlContext* context)
+{
+    refreshThreadSlots();
+    slot.setValue(context);
+}
+
+GlContext* getCurrentContext()
+{
+    return readSlot(currentContextSlot());
+}
+
+void setCurrentContext(GlContext* context)
+{
+    writeSlot(currentContextSlot(), context);
+}
+
+zk::priv::WglContext* sharedWglContext()
+{
+    return static_cast<zk::priv::WglContext*>(sharedContext);
+}
+
+unsigned int toUnsigned(int value)
+{
+    return value > 0 ? static_cast<unsigned int>(value) : 0u;
+}
+
+// Adds 100000 per unit the format lacks and 1 per unit it has in excess.
+std::int64_t scoreDifference(std::int64_t requested, std::int64_t offered)
+{
+    const std::int64_t difference = requested - offered;
+    return difference > 0 ? difference * 100000 : -difference;
+}
+
+void writeSettingsLine(std::ostream& out, const char* prefix, const zk::ContextSettings& settings)
+{
+    out << prefix << settings.versionMajor << "." << settings.versionMinor
+        << " ; depth bits = " << settings.depthBits << " ; stencil bits = " << settings.stencilBits
+        << " ; AA level = " << settings.aaLevel << std::boolalpha
+        << " ; core = " << ((settings.flags & zk::ContextSettings::Core) != 0)
+        << " ; debug = " << ((settings.flags & zk::ContextSettings::Debug) != 0) << std::noboolalpha
+        << std::endl;
+}
+
+} // namespace
+
+namespace zk::priv
+{
+
+void GlContext::globalInit()
+{
+    Lock lock(contextMutex());
+
+    sharedContext = new WglContext(nullptr);
+    sharedContext->initialize();
+
+    // The shared context is never left current: the thread's internal context takes over.
+    if (getCurrentContext() == sharedContext)
+        sharedContext->setActive(false);
+}
+
+void GlContext::globalCleanup()
+{
+    Lock lock(contextMutex());
+
+    delete sharedContext;
+    sharedContext = nullptr;
+
+    Lock internalLock(internalContextsMutex());
+    for (GlContext* context : internalContexts())
+        delete context;
+    internalContexts().clear();
+
+    ++registryLifetime;
+}
+
+GlContext* GlContext::getInternalContext()
+{
+    if (GlContext* known = readSlot(internalContextSlot()))
+    {
+        Lock lock(internalContextsMutex());
+        if (internalContexts().count(known) != 0)
+            return known;
+    }
+
+    GlContext* context = nullptr;
+    {
+        Lock lock(contextMutex());
+        context = new WglContext(sharedWglContext());
+        context->initialize();
+    }
+    writeSlot(internalContextSlot(), context);
+
+    Lock lock(internalContextsMutex());
+    internalContexts().insert(context);
+    return context;
+}
+
+bool GlContext::activateInternalContext()
+{
+    GlContext* internal = getInternalContext();
+    if (getCurrentContext() == internal)
+        return true;
+
+    Lock lock(contextMutex());
+    if (!internal->makeCurrent())
+        return false;
+    setCurrentContext(internal);
+    return true;
+}
+
+void GlContext::ensureContext()
+{
+    if (getCurrentContext())
+        return;
+
+    GlContext* internal = getInternalContext();
+    if (getCurrentContext() != internal)
+    {
+        Lock lock(contextMutex());
+        if (internal->makeCurrent())
+            setCurrentContext(internal);
+    }
+}
+
+std::unique_ptr<GlContext> GlContext::create()
+{
+    Lock lock(contextMutex());
+    std::unique_ptr<GlContext> context = std::make_unique<WglContext>(sharedWglContext());
+    context->initialize();
+    return context;
+}
+
+std::unique_ptr<GlContext> GlContext::create(const ContextSettings& settings,
+                                             const WindowImpl* owner, unsigned int bitsPerPixel)
+{
+    ensureContext();
+
+    Lock lock(contextMutex());
+    std::unique_ptr<GlContext> context =
+        std::make_unique<WglContext>(sharedWglContext(), settings, owner, bitsPerPixel);
+    context->initialize();
+    context->checkSettings(settings);
+    return context;
+}
+
+std::unique_ptr<GlContext> GlContext::create(const ContextSettings& settings, unsigned int width,
+                                             unsigned int height)
+{
+    ensureContext();
+
+    Lock lock(contextMutex());
+    std::unique_ptr<GlContext> context =
+        std::make_unique<WglContext>(sharedWglContext(), settings, width, height);
+    context->initialize();
+    context->checkSettings(settings);
+    return context;
+}
+
+GlContext::Function GlContext::getFunction(const char* name)
+{
+    Lock lock(contextMutex());
+    return WglContext::getFunction(name);
+}
+
+GlContext::RegistryState GlContext::getRegistryState()
+{
+    RegistryState state{};
+    {
+        Lock lock(contextMutex());
+        state.sharedContext = sharedContext;
+    }
+    state.currentContext = getCurrentContext();
+
+    GlContext* internal = readSlot(internalContextSlot());
+    Lock lock(internalContextsMutex());
+    state.internalContext = internalContexts().count(internal) != 0 ? internal : nullptr;
+    state.internalContextCount = internalContexts().size();
+    return state;
+}
+
+GlContext::~GlContext()
+{
+    if (sharedContext && getCurrentContext() == this)
+        activateInternalContext();
+}
+
+bool GlContext::setActive(bool active)
+{
+    if (active)
+    {
+        if (getCurrentContext() == this)
+            return true;
+
+        Lock lock(contextMutex());
+        if (!makeCurrent())
+            return false;
+        setCurrentContext(this);
+        return true;
+    }
+
+    if (getCurrentContext() != this)
+        return true;
+    return activateInternalContext();
+}
+
+int GlContext::evaluateFormat(unsigned int bitsPerPixel, const ContextSettings& settings,
+                              int colorBits, int depthBits, int stencilBits, int antialiasing,
+                              bool accelerated)
+{
+    std::int64_t score = scoreDifference(bitsPerPixel, colorBits) +
+                         scoreDifference(settings.depthBits, depthBits) +
+                         scoreDifference(settings.stencilBits, stencilBits) +
+                         scoreDifference(settings.aaLevel, antialiasing);
+    if (!accelerated)
+        score += 100000000;
+
+    // Absurd requests (tens of thousands of bits) saturate instead of overflowing.
+    constexpr std::int64_t worst = 0x7FFFFFFF;
+    return static_cast<int>(score < worst ? score : worst);
+}
+
+void GlContext::initialize()
+{
+    if (getCurrentContext() != this)
+    {
+        Lock lock(contextMutex());
+        if (makeCurrent())
+            setCurrentContext(this);
+    }
+
+    CurrentGlDriver driver;
+    readVersionAndFlags(driver, m_settings);
+
+    if (m_settings.aaLevel != 0)
+        glEnable(Multisample);
+}
+
+void GlContext::readVersionAndFlags(GlDriver& driver, ContextSettings& settings)
+{
+    int major = driver.getInteger(GlMajorVersion);
+    int minor = driver.getInteger(GlMinorVersion);
+
+    // Before OpenGL 3.0 the version is known only from the version string.
+    if (driver.getError() == GL_INVALID_ENUM &&
+        !parseVersionString(driver.getString(GL_VERSION), major, minor))
+    {
+        settings.versionMajor = 1;
+        settings.versionMinor = 1;
+        settings.flags = ContextSettings::Default;
+        return;
+    }
+
+    settings.versionMajor = toUnsigned(major);
+    settings.versionMinor = toUnsigned(minor);
+    settings.flags = ContextSettings::Default;
+    if (settings.versionMajor <= 2)
+        return;
+
+    if ((driver.getInteger(GlContextFlags) & GlContextFlagDebugBit) != 0)
+        settings.flags |= ContextSettings::Debug;
+
+    if (settings.versionMajor == 3 && settings.versionMinor == 1)
+    {
+        // A 3.1 context is core unless it offers the compatibility extension.
+        settings.flags |= ContextSettings::Core;
+        if (!driver.getFunction("glGetStringi"))
+            return;
+
+        const unsigned int count = toUnsigned(driver.getInteger(GlNumExtensions));
+        for (unsigned int index = 0; index < count; ++index)
+        {
+            const char* name = driver.getStringi(GL_EXTENSIONS, index);
+            if (name && std::strstr(name, "GL_ARB_compatibility"))
+            {
+                settings.flags &= ~static_cast<std::uint32_t>(ContextSettings::Core);
+                break;
+            }
+        }
+    }
+    else if (settings.versionMajor > 3 || settings.versionMinor >= 2)
+    {
+        if ((driver.getInteger(GlContextProfileMask) & GlContextCoreProfileBit) != 0)
+            settings.flags |= ContextSettings::Core;
+    }
+}
+
+bool GlContext::meetsRequest(const ContextSettings& requested, const ContextSettings& created)
+{
+    const auto version = [](const ContextSettings& settings)
+    {
+        return static_cast<int>(settings.versionMajor) * 10 +
+               static_cast<int>(settings.versionMinor);
+    };
+    return created.flags == requested.flags && version(created) >= version(requested) &&
+           created.stencilBits >= requested.stencilBits && created.aaLevel >= requested.aaLevel &&
+           created.depthBits >= requested.depthBits;
+}
+
+void GlContext::reportSettings(const char* vendor, const char* renderer,
+                               const ContextSettings& requested, const ContextSettings& created)
+{
+    if (vendor && renderer && std::strcmp(vendor, "Microsoft Corporation") == 0 &&
+        std::strcmp(renderer, "GDI Generic") == 0)
+    {
+        err() << "Warning: Detected \"Microsoft Corporation GDI Generic\" OpenGL implementation"
+              << std::endl
+              << "The current OpenGL implementation is not hardware-accelerated" << std::endl;
+    }
+
+    if (meetsRequest(requested, created))
+        return;
+
+    err() << "Warning: The created OpenGL context does not fully meet the settings that were "
+             "requested"
+          << std::endl;
+    writeSettingsLine(err(), "Requested: version = ", requested);
+    writeSettingsLine(err(), "Created: version = ", created);
+}
+
+void GlContext::checkSettings(const ContextSettings& requested)
+{
+    reportSettings(reinterpret_cast<const char*>(glGetString(GL_VENDOR)),
+                   reinterpret_cast<const char*>(glGetString(GL_RENDERER)), requested, m_settings);
+}
+
+} // namespace zk::priv

@@ -1,0 +1,111 @@
+#pragma once
+
+#include <zk/ContextSettings.hpp>
+#include <zk/NonCopyable.hpp>
+
+#include <cstddef>
+#include <memory>
+
+namespace zk::priv
+{
+
+class GlDriver;
+class WindowImpl;
+
+// An OpenGL context, and the process-wide registry of contexts: one hidden shared context
+// every context shares its objects with, one hidden internal context per thread, and the
+// context each thread has current. Contexts are made only through the factories below; the
+// registry is up from globalInit to globalCleanup.
+class GlContext : NonCopyable
+{
+public:
+    using Function = void (*)();
+
+    // What the registry records, as seen from the calling thread.
+    struct RegistryState
+    {
+        const GlContext* sharedContext;   // null while the registry is down
+        const GlContext* currentContext;  // the context this thread has current, or null
+        const GlContext* internalContext; // this thread's internal context, or null
+        std::size_t internalContextCount; // internal contexts of every thread
+    };
+
+    // Bring the shared context up / tear every registry-owned context down (the first and
+    // last GlResource call them).
+    static void globalInit();
+    static void globalCleanup();
+
+    // If no context is current on the calling thread, makes the thread's internal context
+    // current.
+    static void ensureContext();
+
+    // A context with default settings on a hidden window, sharing with the shared context.
+    static std::unique_ptr<GlContext> create();
+
+    // A context drawing into the window of `owner`, checked against `settings`.
+    static std::unique_ptr<GlContext> create(const ContextSettings& settings,
+                                             const WindowImpl* owner, unsigned int bitsPerPixel);
+
+    // An off-screen context on a hidden window of width x height, checked against `settings`.
+    static std::unique_ptr<GlContext> create(const ContextSettings& settings, unsigned int width,
+                                             unsigned int height);
+
+    // The address of an OpenGL or WGL function, or null.
+    static Function getFunction(const char* name);
+
+    static RegistryState getRegistryState();
+
+    virtual ~GlContext();
+
+    // The settings the context actually has.
+    const ContextSettings& getSettings() const { return m_settings; }
+
+    // Activates or deactivates the context on the calling thread; false when the system
+    // refuses to make it current. Deactivating falls back to the thread's internal context.
+    bool setActive(bool active);
+
+    // Swaps the buffers.
+    virtual void display() = 0;
+
+    virtual void setVerticalSyncEnabled(bool enabled) = 0;
+
+    // Scores a candidate pixel format against the request: 0 is a perfect match, each bit or
+    // sample missing costs 100000, each one in excess 1, and no acceleration 100000000.
+    static int evaluateFormat(unsigned int bitsPerPixel, const ContextSettings& settings,
+                              int colorBits, int depthBits, int stencilBits, int antialiasing,
+                              bool accelerated);
+
+    // Fills the version and attribute bits of `settings` from the driver's answers.
+    static void readVersionAndFlags(GlDriver& driver, ContextSettings& settings);
+
+    // Whether `created` meets `requested`: the same attributes, at least the version and at
+    // least the depth, stencil and multisampling.
+    static bool meetsRequest(const ContextSettings& requested, const ContextSettings& created);
+
+    // Writes to err() the warning about a software driver (from its vendor and renderer
+    // strings, either may be null) and the one about a context that falls short of the request.
+    static void reportSettings(const char* vendor, const char* renderer,
+                               const ContextSettings& requested, const ContextSettings& created);
+
+protected:
+    GlContext() = default;
+
+    // Makes this context current on the calling thread at the platform level.
+    virtual bool makeCurrent() = 0;
+
+    // Makes the context current if it is not, then reads its version and attributes.
+    void initialize();
+
+    // Compares what the context got with what was requested and reports the difference.
+    void checkSettings(const ContextSettings& requested);
+
+    ContextSettings m_settings;
+
+private:
+    static GlContext* getInternalContext();
+
+    // Makes the thread's internal context current; false when the system refuses.
+    static bool activateInternalContext();
+};
+
+} // namespace zk::priv

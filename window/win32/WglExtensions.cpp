@@ -1,0 +1,124 @@
+#include "window/win32/WglExtensions.hpp"
+
+#include "window/GlDriver.hpp"
+
+#include <zk/Context.hpp>
+
+#include <string>
+
+extern "C"
+{
+
+    int zkwgl_ext_EXT_swap_control = 0;
+    int zkwgl_ext_ARB_multisample = 0;
+    int zkwgl_ext_ARB_pixel_format = 0;
+    int zkwgl_ext_ARB_create_context = 0;
+    int zkwgl_ext_ARB_create_context_profile = 0;
+
+    HGLRC(WINAPI* zk_ptrc_wglCreateContextAttribsARB)(HDC, HGLRC, const int*) = nullptr;
+    BOOL(WINAPI* zk_ptrc_wglChoosePixelFormatARB)
+    (HDC, const int*, const FLOAT*, UINT, int*, UINT*) = nullptr;
+    BOOL(WINAPI* zk_ptrc_wglGetPixelFormatAttribfvARB)
+    (HDC, int, int, UINT, const int*, FLOAT*) = nullptr;
+    BOOL(WINAPI* zk_ptrc_wglGetPixelFormatAttribivARB)
+    (HDC, int, int, UINT, const int*, int*) = nullptr;
+    int(WINAPI* zk_ptrc_wglGetSwapIntervalEXT)(void) = nullptr;
+    BOOL(WINAPI* zk_ptrc_wglSwapIntervalEXT)(int) = nullptr;
+
+} // extern "C"
+
+namespace
+{
+
+using zk::priv::WglLookup;
+
+const char*(WINAPI* zk_ptrc_wglGetExtensionsStringARB)(HDC) = nullptr;
+
+// Fetches one entry point into its variable; 1 when it was not found.
+template <typename Pointer> int load(Pointer& pointer, const char* name, WglLookup lookup)
+{
+    pointer = reinterpret_cast<Pointer>(lookup(name));
+    return pointer ? 0 : 1;
+}
+
+int Load_EXT_swap_control(WglLookup lookup)
+{
+    int missing = 0;
+    missing += load(zk_ptrc_wglGetSwapIntervalEXT, "wglGetSwapIntervalEXT", lookup);
+    missing += load(zk_ptrc_wglSwapIntervalEXT, "wglSwapIntervalEXT", lookup);
+    return missing;
+}
+
+int Load_ARB_pixel_format(WglLookup lookup)
+{
+    int missing = 0;
+    missing += load(zk_ptrc_wglChoosePixelFormatARB, "wglChoosePixelFormatARB", lookup);
+    missing += load(zk_ptrc_wglGetPixelFormatAttribfvARB, "wglGetPixelFormatAttribfvARB", lookup);
+    missing += load(zk_ptrc_wglGetPixelFormatAttribivARB, "wglGetPixelFormatAttribivARB", lookup);
+    return missing;
+}
+
+int Load_ARB_create_context(WglLookup lookup)
+{
+    return load(zk_ptrc_wglCreateContextAttribsARB, "wglCreateContextAttribsARB", lookup);
+}
+
+struct ExtensionRecord
+{
+    const char* name;
+    int* flag;
+    int (*loader)(WglLookup lookup);
+};
+
+const ExtensionRecord ExtensionMap[] = {
+    {"WGL_EXT_swap_control", &zkwgl_ext_EXT_swap_control, Load_EXT_swap_control},
+    {"WGL_ARB_multisample", &zkwgl_ext_ARB_multisample, nullptr},
+    {"WGL_ARB_pixel_format", &zkwgl_ext_ARB_pixel_format, Load_ARB_pixel_format},
+    {"WGL_ARB_create_context", &zkwgl_ext_ARB_create_context, Load_ARB_create_context},
+    {"WGL_ARB_create_context_profile", &zkwgl_ext_ARB_create_context_profile, nullptr},
+};
+
+void clearFlags()
+{
+    for (const ExtensionRecord& record : ExtensionMap)
+        *record.flag = 0;
+}
+
+zk::priv::WglFunction lookUpThroughContext(const char* name)
+{
+    return zk::Context::getFunction(name);
+}
+
+} // namespace
+
+namespace zk::priv
+{
+
+void processWglExtensions(const char* list, WglLookup lookup)
+{
+    clearFlags();
+    for (const std::string& name : splitExtensionList(list))
+    {
+        for (const ExtensionRecord& record : ExtensionMap)
+        {
+            if (name == record.name)
+                *record.flag = 1 + (record.loader ? record.loader(lookup) : 0);
+        }
+    }
+}
+
+} // namespace zk::priv
+
+extern "C" int zkwgl_LoadFunctions(HDC deviceContext)
+{
+    clearFlags();
+
+    zk_ptrc_wglGetExtensionsStringARB = reinterpret_cast<const char*(WINAPI*)(HDC)>(
+        lookUpThroughContext("wglGetExtensionsStringARB"));
+    if (!zk_ptrc_wglGetExtensionsStringARB)
+        return 0;
+
+    zk::priv::processWglExtensions(zk_ptrc_wglGetExtensionsStringARB(deviceContext),
+                                   lookUpThroughContext);
+    return 1;
+}
