@@ -1,0 +1,264 @@
+#include <zk/Window.hpp>
+
+#include "window/GlContext.hpp"
+#include "window/WindowImpl.hpp"
+
+#include <zk/Err.hpp>
+#include <zk/Event.hpp>
+#include <zk/Sleep.hpp>
+
+namespace zk
+{
+namespace
+{
+
+const Window* fullscreenWindow = nullptr;
+
+} // namespace
+
+Window::Window() = default;
+
+Window::Window(VideoMode mode, const String& title, unsigned int style,
+               const ContextSettings& settings)
+{
+    create(mode, title, style, settings);
+}
+
+Window::Window(WindowHandle handle, const ContextSettings& settings)
+{
+    create(handle, settings);
+}
+
+Window::~Window()
+{
+    close();
+}
+
+void Window::create(VideoMode mode, const String& title, unsigned int style,
+                    const ContextSettings& settings)
+{
+    close();
+
+    if (style & Style::Fullscreen)
+    {
+        if (fullscreenWindow)
+        {
+            err() << "Creating two fullscreen windows is not allowed, switching to windowed mode"
+                  << std::endl;
+            style &= ~static_cast<unsigned int>(Style::Fullscreen);
+        }
+        else
+        {
+            if (!mode.isValid())
+            {
+                err() << "The requested video mode is not available, switching to a valid mode"
+                      << std::endl;
+                // With no fullscreen mode at all the requested one is kept: the display change
+                // then fails with its own message.
+                const std::vector<VideoMode>& modes = VideoMode::getFullscreenModes();
+                if (!modes.empty())
+                    mode = modes.front();
+            }
+            fullscreenWindow = this;
+        }
+    }
+
+    if (style & (Style::Resize | Style::Close))
+        style |= Style::Titlebar;
+
+    m_impl = priv::WindowImpl::create(mode, title, style, settings);
+    m_context = priv::GlContext::create(settings, m_impl.get(), mode.bitsPerPixel);
+    initialize();
+}
+
+void Window::create(WindowHandle handle, const ContextSettings& settings)
+{
+    close();
+
+    m_impl = priv::WindowImpl::create(handle);
+    m_context =
+        priv::GlContext::create(settings, m_impl.get(), VideoMode::getDesktopMode().bitsPerPixel);
+    initialize();
+}
+
+void Window::close()
+{
+    // The context goes before the window it draws into.
+    m_context.reset();
+    m_impl.reset();
+
+    if (fullscreenWindow == this)
+        fullscreenWindow = nullptr;
+}
+
+bool Window::isOpen() const
+{
+    return m_impl != nullptr;
+}
+
+const ContextSettings& Window::getSettings() const
+{
+    static const ContextSettings empty;
+    return m_context ? m_context->getSettings() : empty;
+}
+
+bool Window::pollEvent(Event& event)
+{
+    if (m_impl && m_impl->popEvent(event, false))
+        return filterEvent(event);
+    return false;
+}
+
+bool Window::waitEvent(Event& event)
+{
+    if (m_impl && m_impl->popEvent(event, true))
+        return filterEvent(event);
+    return false;
+}
+
+Vector2<int> Window::getPosition() const
+{
+    return m_impl ? m_impl->getPosition() : Vector2<int>();
+}
+
+void Window::setPosition(const Vector2<int>& position)
+{
+    if (m_impl)
+        m_impl->setPosition(position);
+}
+
+Vector2<unsigned int> Window::getSize() const
+{
+    return m_size;
+}
+
+void Window::setSize(const Vector2<unsigned int>& size)
+{
+    if (!m_impl)
+        return;
+
+    m_impl->setSize(size);
+    m_size = size;
+    onResize();
+}
+
+void Window::setTitle(const String& title)
+{
+    if (m_impl)
+        m_impl->setTitle(title);
+}
+
+void Window::setIcon(unsigned int width, unsigned int height, const unsigned char* pixels)
+{
+    if (m_impl)
+        m_impl->setIcon(width, height, pixels);
+}
+
+void Window::setVisible(bool visible)
+{
+    if (m_impl)
+        m_impl->setVisible(visible);
+}
+
+void Window::setMouseCursorVisible(bool visible)
+{
+    if (m_impl)
+        m_impl->setMouseCursorVisible(visible);
+}
+
+void Window::setKeyRepeatEnabled(bool enabled)
+{
+    if (m_impl)
+        m_impl->setKeyRepeatEnabled(enabled);
+}
+
+void Window::setJoystickThreshold(float threshold)
+{
+    if (m_impl)
+        m_impl->setJoystickThreshold(threshold);
+}
+
+void Window::requestFocus()
+{
+    if (m_impl)
+        m_impl->requestFocus();
+}
+
+bool Window::hasFocus() const
+{
+    return m_impl && m_impl->hasFocus();
+}
+
+WindowHandle Window::getSystemHandle() const
+{
+    return m_impl ? m_impl->getSystemHandle() : nullptr;
+}
+
+void Window::setVerticalSyncEnabled(bool enabled)
+{
+    if (setActive(true))
+        m_context->setVerticalSyncEnabled(enabled);
+}
+
+void Window::setFramerateLimit(unsigned int limit)
+{
+    m_frameTimeLimit = limit > 0 ? seconds(1.f / static_cast<float>(limit)) : Time::Zero;
+}
+
+bool Window::setActive(bool active) const
+{
+    if (!m_context)
+        return false;
+
+    if (m_context->setActive(active))
+        return true;
+
+    err() << "Failed to activate the window's context" << std::endl;
+    return false;
+}
+
+void Window::display()
+{
+    if (m_context && setActive(true))
+        m_context->display();
+
+    // The wait counts from the end of the previous frame, so the whole frame interval is held.
+    if (m_frameTimeLimit != Time::Zero)
+    {
+        sleep(m_frameTimeLimit - m_clock.getElapsedTime());
+        m_clock.restart();
+    }
+}
+
+void Window::onCreate()
+{
+}
+
+void Window::onResize()
+{
+}
+
+bool Window::filterEvent(const Event& event)
+{
+    if (event.kind == Event::SizeChanged)
+    {
+        m_size = Vector2<unsigned int>(event.size.width, event.size.height);
+        onResize();
+    }
+    return true;
+}
+
+void Window::initialize()
+{
+    setVisible(true);
+    setMouseCursorVisible(true);
+    setVerticalSyncEnabled(false);
+    setKeyRepeatEnabled(true);
+    setFramerateLimit(0);
+    m_size = m_impl->getSize();
+    m_clock.restart();
+    setActive(true);
+    onCreate();
+}
+
+} // namespace zk
