@@ -1,7 +1,7 @@
 #include "GlTestSupport.hpp"
 
+#include "support/FakeGlDriver.hpp"
 #include "support/StderrCapture.hpp"
-#include "window/GlDriver.hpp"
 
 #include <zk/ContextSettings.hpp>
 #include <zk/Err.hpp>
@@ -26,48 +26,9 @@ using zk::priv::GlMajorVersion;
 using zk::priv::GlMinorVersion;
 using zk::priv::GlNumExtensions;
 
-// A driver that answers from tables and records what it was asked.
-class FakeDriver : public zk::priv::GlDriver
+FakeGlDriver modernDriver(int major, int minor, int flags, int profile)
 {
-public:
-    std::map<unsigned int, int> integers;
-    unsigned int error = GL_NO_ERROR;
-    const char* version = nullptr;
-    bool hasStringi = true;
-    std::vector<std::string> extensions;
-    std::vector<unsigned int> asked;
-
-    int getInteger(unsigned int name) override
-    {
-        asked.push_back(name);
-        const auto found = integers.find(name);
-        return found != integers.end() ? found->second : 0;
-    }
-
-    unsigned int getError() override { return error; }
-
-    const char* getString(unsigned int name) override
-    {
-        return name == GL_VERSION ? version : nullptr;
-    }
-
-    const char* getStringi(unsigned int name, unsigned int index) override
-    {
-        if (!hasStringi || name != GL_EXTENSIONS || index >= extensions.size())
-            return nullptr;
-        return extensions[index].c_str();
-    }
-
-    Function getFunction(const char* name) override
-    {
-        return hasStringi && std::string(name) == "glGetStringi" ? reinterpret_cast<Function>(1)
-                                                                 : nullptr;
-    }
-};
-
-FakeDriver modernDriver(int major, int minor, int flags, int profile)
-{
-    FakeDriver driver;
+    FakeGlDriver driver;
     driver.integers = {{GlMajorVersion, major},
                        {GlMinorVersion, minor},
                        {GlContextFlags, flags},
@@ -135,16 +96,16 @@ TEST(GlContext, ScoresPixelFormats)
 
 TEST(GlContext, ReadsTheVersionOfAnOldDriverFromItsVersionString)
 {
-    FakeDriver driver;
+    FakeGlDriver driver;
     driver.error = GL_INVALID_ENUM;
-    driver.version = "2.1.2 vendor";
+    driver.strings[GL_VERSION] = "2.1.2 vendor";
     ContextSettings result(24, 8, 0, 9, 9, ContextSettings::Core);
     GlContext::readVersionAndFlags(driver, result);
     EXPECT_EQ(result.versionMajor, 2u);
     EXPECT_EQ(result.versionMinor, 1u);
     EXPECT_EQ(result.flags, 0u);
     EXPECT_EQ(result.depthBits, 24u);
-    EXPECT_EQ(driver.asked, (std::vector<unsigned int>{GlMajorVersion, GlMinorVersion}));
+    EXPECT_EQ(driver.askedIntegers, (std::vector<unsigned int>{GlMajorVersion, GlMinorVersion}));
 
     struct Case
     {
@@ -155,9 +116,9 @@ TEST(GlContext, ReadsTheVersionOfAnOldDriverFromItsVersionString)
     const Case cases[] = {{"1.5.0", 1, 5}, {nullptr, 1, 1}, {"garbage", 1, 1}, {"1", 1, 1}};
     for (const Case& c : cases)
     {
-        FakeDriver old;
+        FakeGlDriver old;
         old.error = GL_INVALID_ENUM;
-        old.version = c.version;
+        old.strings[GL_VERSION] = c.version;
         ContextSettings read(0, 0, 0, 4, 6, ContextSettings::Debug);
         GlContext::readVersionAndFlags(old, read);
         EXPECT_EQ(read.versionMajor, c.major) << (c.version ? c.version : "null");
@@ -190,7 +151,7 @@ TEST(GlContext, ReadsTheVersionAndAttributesOfAModernDriver)
     };
     for (const Case& c : cases)
     {
-        FakeDriver driver = modernDriver(c.major, c.minor, c.contextFlags, c.profileMask);
+        FakeGlDriver driver = modernDriver(c.major, c.minor, c.contextFlags, c.profileMask);
         ContextSettings read;
         GlContext::readVersionAndFlags(driver, read);
         EXPECT_EQ(read.versionMajor, static_cast<unsigned int>(c.major));
@@ -216,9 +177,9 @@ TEST(GlContext, TellsA31CoreContextByItsMissingCompatibilityExtension)
     };
     for (const Case& c : cases)
     {
-        FakeDriver driver = modernDriver(3, 1, 0, 0);
+        FakeGlDriver driver = modernDriver(3, 1, 0, 0);
         driver.hasStringi = c.hasStringi;
-        driver.extensions = c.extensions;
+        driver.indexedExtensions = c.extensions;
         driver.integers[GlNumExtensions] = static_cast<int>(c.extensions.size());
         ContextSettings read;
         GlContext::readVersionAndFlags(driver, read);
@@ -227,15 +188,15 @@ TEST(GlContext, TellsA31CoreContextByItsMissingCompatibilityExtension)
 
     // The extension count is not even asked for without glGetStringi; a negative count
     // examines nothing.
-    FakeDriver noStringi = modernDriver(3, 1, 0, 0);
+    FakeGlDriver noStringi = modernDriver(3, 1, 0, 0);
     noStringi.hasStringi = false;
     ContextSettings read;
     GlContext::readVersionAndFlags(noStringi, read);
-    EXPECT_EQ(noStringi.asked,
+    EXPECT_EQ(noStringi.askedIntegers,
               (std::vector<unsigned int>{GlMajorVersion, GlMinorVersion, GlContextFlags}));
 
-    FakeDriver negative = modernDriver(3, 1, 0, 0);
-    negative.extensions = {"GL_ARB_compatibility"};
+    FakeGlDriver negative = modernDriver(3, 1, 0, 0);
+    negative.indexedExtensions = {"GL_ARB_compatibility"};
     negative.integers[GlNumExtensions] = -1;
     GlContext::readVersionAndFlags(negative, read);
     EXPECT_EQ(read.flags, ContextSettings::Core);

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "graphics/GLLoader.hpp"
+
+#include <vector>
+
+// The graphics loader's thirteen flags, in table order.
+inline std::vector<int> glExtensionFlags()
+{
+    return {zkogl_ext_SGIS_texture_edge_clamp,
+            zkogl_ext_EXT_texture_edge_clamp,
+            zkogl_ext_EXT_blend_minmax,
+            zkogl_ext_EXT_blend_subtract,
+            zkogl_ext_ARB_multitexture,
+            zkogl_ext_EXT_blend_func_separate,
+            zkogl_ext_ARB_shading_language_100,
+            zkogl_ext_ARB_shader_objects,
+            zkogl_ext_ARB_vertex_shader,
+            zkogl_ext_ARB_fragment_shader,
+            zkogl_ext_ARB_texture_non_power_of_two,
+            zkogl_ext_EXT_blend_equation_separate,
+            zkogl_ext_EXT_framebuffer_object};
+}
+
+// The table rows whose flag is set.
+inline std::vector<int> glExtensionRowsSet()
+{
+    std::vector<int> rows;
+    const std::vector<int> values = glExtensionFlags();
+    for (std::size_t row = 0; row < values.size(); ++row)
+    {
+        if (values[row] != 0)
+            rows.push_back(static_cast<int>(row));
+    }
+    return rows;
+}
