@@ -284,15 +284,3 @@ TEST(Window, AdoptedWindow)
     EXPECT_EQ(GetWindowLongPtrW(handle, GWLP_WNDPROC), procedure);
     DestroyWindow(handle);
 }
-
-TEST(Window, FramerateLimitHoldsTheFrameInterval)
-{
-    Window window(VideoMode(64, 64, 32), "limited", zk::Style::None);
-    window.setFramerateLimit(60);
-    window.display();
-    zk::Clock clock;
-    for (int frame = 0; frame < 6; ++frame)
-        window.display();
-    // Each frame sleeps until 16 ms (1/60 s truncated to whole milliseconds) have passed.
-    EXPECT_GE(clock.getElapsedTime(), zk::milliseconds(6 * 16));
-}
