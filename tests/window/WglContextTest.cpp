@@ -1,14 +1,17 @@
 #include "GlTestSupport.hpp"
+#include "WglLoaderState.hpp"
 
 #include "support/StderrCapture.hpp"
 #include "window/WindowImpl.hpp"
-#include "window/win32/WglExtensions.hpp"
 
+#include <zk/Context.hpp>
 #include <zk/String.hpp>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -371,6 +374,135 @@ TEST(WglContext, AWindowContextSharesWithEveryOther)
     EXPECT_EQ(viewport[3], 30);
     EXPECT_EQ(clearAndReadPixel(0.f, 1.f, 1.f), (Rgba{0, 255, 255, 255}));
     context->display();
+}
+
+// The settings line of the warning for a context that falls short.
+std::string settingsLine(const char* prefix, const ContextSettings& settings)
+{
+    std::ostringstream line;
+    line << prefix << settings.versionMajor << "." << settings.versionMinor
+         << " ; depth bits = " << settings.depthBits << " ; stencil bits = " << settings.stencilBits
+         << " ; AA level = " << settings.aaLevel << " ; core = " << std::boolalpha
+         << ((settings.flags & ContextSettings::Core) != 0)
+         << " ; debug = " << ((settings.flags & ContextSettings::Debug) != 0) << "\n";
+    return line.str();
+}
+
+std::string shortfall(const ContextSettings& requested, const ContextSettings& created)
+{
+    return "Warning: The created OpenGL context does not fully meet the settings that were "
+           "requested\n" +
+           settingsLine("Requested: version = ", requested) +
+           settingsLine("Created: version = ", created);
+}
+
+TEST(WglContext, DoesWithoutTheExtensionsADriverLacks)
+{
+    const std::string profileMessage =
+        "Selecting a profile during context creation is not supported,disabling comptibility "
+        "and debug\n";
+    struct Case
+    {
+        const char* what;
+        std::function<void()> takeAway;
+        ContextSettings request;
+        bool legacy; // made by wglCreateContext, sharing through wglShareLists
+        bool profileDropped;
+    };
+    const Case cases[] = {
+        {"no pixel format extension",
+         []
+         {
+             zkwgl_ext_ARB_pixel_format = 0;
+         },
+         ContextSettings(24, 8), false, false},
+        {"pixel format entry points missing",
+         []
+         {
+             zkwgl_ext_ARB_pixel_format = 2;
+         },
+         ContextSettings(24, 8), false, false},
+        {"no multisample extension",
+         []
+         {
+             zkwgl_ext_ARB_multisample = 0;
+         },
+         ContextSettings(24, 8), false, false},
+        {"no context creation extension",
+         []
+         {
+             zkwgl_ext_ARB_create_context = 0;
+         },
+         ContextSettings(0, 0, 0, 3, 3, ContextSettings::Core), true, false},
+        {"context creation entry point missing",
+         []
+         {
+             zkwgl_ext_ARB_create_context = 2;
+         },
+         ContextSettings(), true, false},
+        {"no profile extension",
+         []
+         {
+             zkwgl_ext_ARB_create_context_profile = 0;
+         },
+         ContextSettings(0, 0, 0, 3, 3, ContextSettings::Core), false, true},
+        {"nothing at all",
+         []
+         {
+             zkwgl_ext_ARB_pixel_format = 0;
+             zkwgl_ext_ARB_multisample = 0;
+             zkwgl_ext_ARB_create_context = 0;
+             zkwgl_ext_ARB_create_context_profile = 0;
+         },
+         ContextSettings(16), true, false},
+    };
+    for (const Case& c : cases)
+    {
+        LoaderStateGuard guard;
+        TestResource resource;
+        GLuint texture = 0;
+        const std::uint8_t pixel[] = {1, 2, 3, 4};
+        glGenTextures(1, &texture);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+        glFinish();
+
+        c.takeAway();
+        StderrCapture capture;
+        zk::Context context(c.request, 16, 16);
+        const ContextSettings& got = context.getSettings();
+        const std::string text = capture.take();
+
+        // What the format offers is read from the descriptor without the pixel format
+        // extension, and from the driver with it; it is what the context really has.
+        GLint depthBits = -1;
+        GLint stencilBits = -1;
+        glGetIntegerv(GL_DEPTH_BITS, &depthBits);
+        glGetIntegerv(GL_STENCIL_BITS, &stencilBits);
+        EXPECT_EQ(got.depthBits, static_cast<unsigned int>(depthBits)) << c.what;
+        EXPECT_EQ(got.stencilBits, static_cast<unsigned int>(stencilBits)) << c.what;
+        EXPECT_GE(got.depthBits, c.request.depthBits) << c.what;
+        EXPECT_EQ(got.aaLevel, 0u) << c.what;
+
+        // Whichever way it was made, the context shares with the others.
+        Rgba read = {};
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, read.data());
+        EXPECT_EQ(read, (Rgba{1, 2, 3, 4})) << c.what;
+        EXPECT_EQ(clearAndReadPixel(1.f, 0.f, 1.f), (Rgba{255, 0, 255, 255})) << c.what;
+
+        // A legacy context is a compatibility context; without the profile extension the
+        // driver chooses the profile. What falls short of the request is reported.
+        if (c.legacy)
+        {
+            EXPECT_EQ(got.flags, 0u) << c.what;
+        }
+        const std::string expected =
+            (c.profileDropped ? profileMessage : "") +
+            (GlContext::meetsRequest(c.request, got) ? "" : shortfall(c.request, got));
+        EXPECT_EQ(text, expected) << c.what;
+        glDeleteTextures(1, &texture);
+    }
 }
 
 TEST(WglContext, WithoutAWindowTheContextIsIncomplete)

@@ -1,6 +1,6 @@
 #include "GlTestSupport.hpp"
 
-#include "window/win32/WglExtensions.hpp"
+#include "WglLoaderState.hpp"
 
 #include <zk/Context.hpp>
 
@@ -12,61 +12,6 @@
 
 namespace
 {
-
-// The loader's five flags, in table order.
-std::vector<int> flags()
-{
-    return {zkwgl_ext_EXT_swap_control, zkwgl_ext_ARB_multisample, zkwgl_ext_ARB_pixel_format,
-            zkwgl_ext_ARB_create_context, zkwgl_ext_ARB_create_context_profile};
-}
-
-// Brings the registry up once, which runs the real loader.
-std::vector<int> loadedFlags()
-{
-    TestResource resource;
-    return flags();
-}
-
-// Restores the loader's real state after a test that fed it made-up answers.
-class LoaderStateGuard
-{
-public:
-    LoaderStateGuard()
-        : m_flags(loadedFlags()), m_create(zk_ptrc_wglCreateContextAttribsARB),
-          m_choose(zk_ptrc_wglChoosePixelFormatARB),
-          m_attribf(zk_ptrc_wglGetPixelFormatAttribfvARB),
-          m_attribi(zk_ptrc_wglGetPixelFormatAttribivARB), m_getSwap(zk_ptrc_wglGetSwapIntervalEXT),
-          m_swap(zk_ptrc_wglSwapIntervalEXT)
-    {
-    }
-
-    ~LoaderStateGuard()
-    {
-        zkwgl_ext_EXT_swap_control = m_flags[0];
-        zkwgl_ext_ARB_multisample = m_flags[1];
-        zkwgl_ext_ARB_pixel_format = m_flags[2];
-        zkwgl_ext_ARB_create_context = m_flags[3];
-        zkwgl_ext_ARB_create_context_profile = m_flags[4];
-        zk_ptrc_wglCreateContextAttribsARB = m_create;
-        zk_ptrc_wglChoosePixelFormatARB = m_choose;
-        zk_ptrc_wglGetPixelFormatAttribfvARB = m_attribf;
-        zk_ptrc_wglGetPixelFormatAttribivARB = m_attribi;
-        zk_ptrc_wglGetSwapIntervalEXT = m_getSwap;
-        zk_ptrc_wglSwapIntervalEXT = m_swap;
-    }
-
-    LoaderStateGuard(const LoaderStateGuard&) = delete;
-    LoaderStateGuard& operator=(const LoaderStateGuard&) = delete;
-
-private:
-    std::vector<int> m_flags;
-    decltype(zk_ptrc_wglCreateContextAttribsARB) m_create;
-    decltype(zk_ptrc_wglChoosePixelFormatARB) m_choose;
-    decltype(zk_ptrc_wglGetPixelFormatAttribfvARB) m_attribf;
-    decltype(zk_ptrc_wglGetPixelFormatAttribivARB) m_attribi;
-    decltype(zk_ptrc_wglGetSwapIntervalEXT) m_getSwap;
-    decltype(zk_ptrc_wglSwapIntervalEXT) m_swap;
-};
 
 // A lookup that finds every name except those listed as missing, and records what it was
 // asked.
@@ -120,7 +65,7 @@ TEST(WglExtensions, SetsTheFlagsOfTheListedExtensions)
     {
         missing = c.missingNames;
         zk::priv::processWglExtensions(c.list.c_str(), fakeLookup);
-        EXPECT_EQ(flags(), c.flags) << c.list.substr(0, 60);
+        EXPECT_EQ(wglExtensionFlags(), c.flags) << c.list.substr(0, 60);
     }
     missing.clear();
 }
@@ -149,7 +94,7 @@ TEST(WglExtensions, LoadsEveryExtensionOfTheDriver)
     ASSERT_NE(deviceContext, nullptr);
 
     EXPECT_EQ(zkwgl_LoadFunctions(deviceContext), 1);
-    EXPECT_EQ(flags(), (std::vector<int>{1, 1, 1, 1, 1}));
+    EXPECT_EQ(wglExtensionFlags(), (std::vector<int>{1, 1, 1, 1, 1}));
     EXPECT_NE(zk_ptrc_wglCreateContextAttribsARB, nullptr);
     EXPECT_NE(zk_ptrc_wglChoosePixelFormatARB, nullptr);
     EXPECT_NE(zk_ptrc_wglGetPixelFormatAttribfvARB, nullptr);
@@ -168,7 +113,7 @@ TEST(WglExtensions, FindsNothingWithoutACurrentContext)
     const int result = zkwgl_LoadFunctions(deviceContext);
     wglMakeCurrent(deviceContext, current);
     EXPECT_EQ(result, 0);
-    EXPECT_EQ(flags(), (std::vector<int>{0, 0, 0, 0, 0}));
+    EXPECT_EQ(wglExtensionFlags(), (std::vector<int>{0, 0, 0, 0, 0}));
 }
 
 } // namespace
