@@ -154,8 +154,10 @@ void GlContext::globalCleanup()
 {
     Lock lock(contextMutex());
 
-    delete sharedContext;
+    // Contexts destroyed from here on find the registry down and leave it alone.
+    GlContext* shared = sharedContext;
     sharedContext = nullptr;
+    delete shared;
 
     Lock internalLock(internalContextsMutex());
     for (GlContext* context : internalContexts())
