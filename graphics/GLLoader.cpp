@@ -4,7 +4,6 @@
 
 #include <zk/Err.hpp>
 
-#include <cstring>
 #include <ostream>
 #include <string>
 

@@ -14,7 +14,6 @@
 
 #include <GL/gl.h>
 
-#include <cstddef>
 
 typedef unsigned int GLhandleARB;
 typedef char GLcharARB;
