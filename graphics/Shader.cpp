@@ -1,0 +1,442 @@
+#include <zk/Shader.hpp>
+
+#include <zk/Color.hpp>
+#include <zk/Context.hpp>
+#include <zk/Err.hpp>
+#include <zk/InputStream.hpp>
+#include <zk/Lock.hpp>
+#include <zk/Mutex.hpp>
+#include <zk/Texture.hpp>
+#include <zk/Transform.hpp>
+
+#include "graphics/GLExtensions.hpp"
+#include "graphics/ShaderRules.hpp"
+
+#include <cstdint>
+#include <fstream>
+#include <new>
+#include <ostream>
+#include <vector>
+
+namespace
+{
+
+// Guards the one-time availability and texture-unit queries. Made on first use, so that
+// shaders built during static initialisation find it ready.
+zk::Mutex& shaderMutex()
+{
+    static zk::Mutex mutex;
+    return mutex;
+}
+
+// Whether the extensions shaders need are there, asked under a context of its own.
+bool queryAvailability()
+{
+    zk::Context context;
+    zk::priv::ensureExtensionsInit();
+    return zk::priv::shadersSupported(
+        zkogl_ext_ARB_multitexture, zkogl_ext_ARB_shading_language_100,
+        zkogl_ext_ARB_shader_objects, zkogl_ext_ARB_vertex_shader, zkogl_ext_ARB_fragment_shader);
+}
+
+// The number of texture units shaders can sample from, asked once under the current context.
+int getMaxTextureUnits()
+{
+    zk::Lock lock(shaderMutex());
+    static const int maxUnits = []
+    {
+        GLint units = 0;
+        glGetIntegerv(GL_MAX_COMBINED_TEXTURE_IMAGE_UNITS_ARB, &units);
+        return static_cast<int>(units);
+    }();
+    return maxUnits;
+}
+
+// Makes room for `size` bytes; false when they do not fit in memory.
+bool resizeBuffer(std::vector<char>& buffer, std::int64_t size)
+{
+    if (static_cast<std::uint64_t>(size) >= buffer.max_size())
+        return false;
+    try
+    {
+        buffer.resize(static_cast<std::size_t>(size));
+        return true;
+    }
+    catch (const std::bad_alloc&)
+    {
+        return false;
+    }
+}
+
+// Reads a whole file as raw bytes into `buffer`, followed by a NUL; false when it cannot be
+// opened or read.
+bool getFileContents(const std::string& filename, std::vector<char>& buffer)
+{
+    std::ifstream file(filename, std::ios::binary);
+    if (!file)
+        return false;
+
+    file.seekg(0, std::ios::end);
+    const std::int64_t size = static_cast<std::int64_t>(file.tellg());
+    if (size > 0)
+    {
+        file.seekg(0, std::ios::beg);
+        if (!resizeBuffer(buffer, size))
+            return false;
+        file.read(buffer.data(), static_cast<std::streamsize>(size));
+        buffer.resize(static_cast<std::size_t>(file.gcount()));
+    }
+    buffer.push_back('\0');
+    return true;
+}
+
+// Reads a whole stream into `buffer`, followed by a NUL; false when it does not deliver the
+// size it announces.
+bool getStreamContents(zk::InputStream& stream, std::vector<char>& buffer)
+{
+    bool success = true;
+    const std::int64_t size = stream.getSize();
+    if (size > 0)
+    {
+        success = resizeBuffer(buffer, size);
+        if (success)
+        {
+            stream.seek(0);
+            success = stream.read(buffer.data(), size) == size;
+        }
+    }
+    buffer.push_back('\0');
+    return success;
+}
+
+// Prints the heading and the info log of a shader or program object.
+void reportInfoLog(GLhandleARB object, const char* heading)
+{
+    char log[1024] = {};
+    glGetInfoLogARB(object, sizeof(log), nullptr, log);
+    zk::err() << heading << std::endl << log << std::endl;
+}
+
+// Compiles one stage and attaches it to the program; false, with the driver's log, when it
+// does not compile.
+bool compileStage(GLhandleARB program, GLenum type, const char* code, const char* heading)
+{
+    const GLhandleARB shader = glCreateShaderObjectARB(type);
+    glShaderSourceARB(shader, 1, &code, nullptr);
+    glCompileShaderARB(shader);
+
+    GLint success = 0;
+    glGetObjectParameterivARB(shader, GL_OBJECT_COMPILE_STATUS_ARB, &success);
+    if (success == 0)
+    {
+        reportInfoLog(shader, heading);
+        glDeleteObjectARB(shader);
+        return false;
+    }
+
+    glAttachObjectARB(program, shader);
+    glDeleteObjectARB(shader);
+    return true;
+}
+
+// Makes a program current for the lifetime of the object, then restores the one in use
+// before.
+class ProgramSwitch
+{
+public:
+    explicit ProgramSwitch(GLhandleARB program) : m_saved(glGetHandleARB(GL_PROGRAM_OBJECT_ARB))
+    {
+        glUseProgramObjectARB(program);
+    }
+
+    ~ProgramSwitch() { glUseProgramObjectARB(m_saved); }
+
+    ProgramSwitch(const ProgramSwitch&) = delete;
+    ProgramSwitch& operator=(const ProgramSwitch&) = delete;
+
+private:
+    GLhandleARB m_saved;
+};
+
+constexpr const char* unsupportedAdvice =
+    "(you should test Shader::isAvailable() before trying to use the Shader class)";
+
+} // namespace
+
+namespace zk
+{
+
+Shader::CurrentTextureType Shader::CurrentTexture;
+
+Shader::Shader() = default;
+
+Shader::~Shader()
+{
+    ensureGlContext();
+    if (m_program)
+        glDeleteObjectARB(m_program);
+}
+
+bool Shader::loadFromFile(const std::string& filename, Type type)
+{
+    std::vector<char> shader;
+    if (!getFileContents(filename, shader))
+    {
+        err() << "Failed to open shader file \"" << filename << "\"" << std::endl;
+        return false;
+    }
+    return type == VertexShader ? compile(shader.data(), nullptr) : compile(nullptr, shader.data());
+}
+
+bool Shader::loadFromFile(const std::string& vertexFilename, const std::string& fragmentFilename)
+{
+    std::vector<char> vertexShader;
+    if (!getFileContents(vertexFilename, vertexShader))
+    {
+        err() << "Failed to open vertex shader file \"" << vertexFilename << "\"" << std::endl;
+        return false;
+    }
+    std::vector<char> fragmentShader;
+    if (!getFileContents(fragmentFilename, fragmentShader))
+    {
+        err() << "Failed to open fragment shader file \"" << fragmentFilename << "\"" << std::endl;
+        return false;
+    }
+    return compile(vertexShader.data(), fragmentShader.data());
+}
+
+bool Shader::loadFromMemory(const std::string& shader, Type type)
+{
+    return type == VertexShader ? compile(shader.c_str(), nullptr)
+                                : compile(nullptr, shader.c_str());
+}
+
+bool Shader::loadFromMemory(const std::string& vertexShader, const std::string& fragmentShader)
+{
+    return compile(vertexShader.c_str(), fragmentShader.c_str());
+}
+
+bool Shader::loadFromStream(InputStream& stream, Type type)
+{
+    std::vector<char> shader;
+    if (!getStreamContents(stream, shader))
+    {
+        err() << "Failed to read shader from stream" << std::endl;
+        return false;
+    }
+    return type == VertexShader ? compile(shader.data(), nullptr) : compile(nullptr, shader.data());
+}
+
+bool Shader::loadFromStream(InputStream& vertexStream, InputStream& fragmentStream)
+{
+    std::vector<char> vertexShader;
+    if (!getStreamContents(vertexStream, vertexShader))
+    {
+        err() << "Failed to read vertex shader from stream" << std::endl;
+        return false;
+    }
+    std::vector<char> fragmentShader;
+    if (!getStreamContents(fragmentStream, fragmentShader))
+    {
+        err() << "Failed to read fragment shader from stream" << std::endl;
+        return false;
+    }
+    return compile(vertexShader.data(), fragmentShader.data());
+}
+
+template <typename Uniform> void Shader::setUniform(const std::string& name, Uniform uniform)
+{
+    if (!m_program)
+        return;
+
+    ensureGlContext();
+    ProgramSwitch use(m_program);
+    const GLint location = getParamLocation(name);
+    if (location != -1)
+        uniform(location);
+}
+
+void Shader::setParameter(const std::string& name, float x)
+{
+    setUniform(name,
+               [&](GLint location)
+               {
+                   glUniform1fARB(location, x);
+               });
+}
+
+void Shader::setParameter(const std::string& name, float x, float y)
+{
+    setUniform(name,
+               [&](GLint location)
+               {
+                   glUniform2fARB(location, x, y);
+               });
+}
+
+void Shader::setParameter(const std::string& name, float x, float y, float z)
+{
+    setUniform(name,
+               [&](GLint location)
+               {
+                   glUniform3fARB(location, x, y, z);
+               });
+}
+
+void Shader::setParameter(const std::string& name, float x, float y, float z, float w)
+{
+    setUniform(name,
+               [&](GLint location)
+               {
+                   glUniform4fARB(location, x, y, z, w);
+               });
+}
+
+void Shader::setParameter(const std::string& name, const Vector2<float>& vector)
+{
+    setParameter(name, vector.x, vector.y);
+}
+
+void Shader::setParameter(const std::string& name, const Vector3<float>& vector)
+{
+    setParameter(name, vector.x, vector.y, vector.z);
+}
+
+void Shader::setParameter(const std::string& name, const Color& color)
+{
+    setParameter(name, color.r / 255.f, color.g / 255.f, color.b / 255.f, color.a / 255.f);
+}
+
+void Shader::setParameter(const std::string& name, const Transform& transform)
+{
+    setUniform(name,
+               [&](GLint location)
+               {
+                   glUniformMatrix4fvARB(location, 1, GL_FALSE, transform.getMatrix());
+               });
+}
+
+void Shader::setParameter(const std::string& name, const Texture& texture)
+{
+    if (!m_program)
+        return;
+
+    ensureGlContext();
+    const int location = getParamLocation(name);
+    if (location == -1)
+        return;
+
+    priv::recordShaderTexture(m_textures, location, texture, name, getMaxTextureUnits());
+}
+
+void Shader::setParameter(const std::string& name, CurrentTextureType)
+{
+    if (!m_program)
+        return;
+
+    ensureGlContext();
+    m_currentTexture = getParamLocation(name);
+}
+
+void Shader::bind(const Shader* shader)
+{
+    ensureGlContext();
+
+    if (!isAvailable())
+    {
+        err() << "Failed to bind or unbind shader: your system doesn't support shaders "
+              << unsupportedAdvice << std::endl;
+        return;
+    }
+
+    if (!shader || !shader->m_program)
+    {
+        glUseProgramObjectARB(0);
+        return;
+    }
+
+    glUseProgramObjectARB(shader->m_program);
+    shader->bindTextures();
+    if (shader->m_currentTexture != -1)
+        glUniform1iARB(shader->m_currentTexture, 0);
+}
+
+bool Shader::isAvailable()
+{
+    Lock lock(shaderMutex());
+    static const bool available = queryAvailability();
+    return available;
+}
+
+bool Shader::compile(const char* vertexCode, const char* fragmentCode)
+{
+    ensureGlContext();
+
+    if (!isAvailable())
+    {
+        err() << "Failed to create a shader: your system doesn't support shaders "
+              << unsupportedAdvice << std::endl;
+        return false;
+    }
+
+    if (m_program)
+    {
+        glDeleteObjectARB(m_program);
+        m_program = 0;
+    }
+    m_currentTexture = -1;
+    m_textures.clear();
+    m_params.clear();
+
+    const GLhandleARB program = glCreateProgramObjectARB();
+    if ((vertexCode && !compileStage(program, GL_VERTEX_SHADER_ARB, vertexCode,
+                                     "Failed to compile vertex shader:")) ||
+        (fragmentCode && !compileStage(program, GL_FRAGMENT_SHADER_ARB, fragmentCode,
+                                       "Failed to compile fragment shader:")))
+    {
+        glDeleteObjectARB(program);
+        return false;
+    }
+
+    glLinkProgramARB(program);
+    GLint success = 0;
+    glGetObjectParameterivARB(program, GL_OBJECT_LINK_STATUS_ARB, &success);
+    if (success == 0)
+    {
+        reportInfoLog(program, "Failed to link shader:");
+        glDeleteObjectARB(program);
+        return false;
+    }
+
+    m_program = program;
+    glFlush();
+    return true;
+}
+
+void Shader::bindTextures() const
+{
+    GLint unit = 1;
+    for (const auto& [location, texture] : m_textures)
+    {
+        glUniform1iARB(location, unit);
+        glActiveTextureARB(GL_TEXTURE0_ARB + static_cast<GLenum>(unit));
+        Texture::bind(texture, Texture::NormalizedCoordinates);
+        ++unit;
+    }
+    glActiveTextureARB(GL_TEXTURE0_ARB);
+}
+
+int Shader::getParamLocation(const std::string& name)
+{
+    const auto cached = m_params.find(name);
+    if (cached != m_params.end())
+        return cached->second;
+
+    const GLint location = glGetUniformLocationARB(m_program, name.c_str());
+    m_params.emplace(name, location);
+    if (location == -1)
+        err() << "Parameter \"" << name << "\" not found in shader" << std::endl;
+    return location;
+}
+
+} // namespace zk

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <string>
+
+// The decisions of Shader that depend on what the driver answers, as functions of those
+// answers.
+namespace zk
+{
+class Texture;
+}
+
+namespace zk::priv
+{
+
+// Whether shaders can be used, from the loader's flags of the five extensions they need.
+bool shadersSupported(int multitexture, int shadingLanguage100, int shaderObjects, int vertexShader,
+                      int fragmentShader);
+
+// Whether one more texture can be recorded beside `recorded` others when the driver has
+// `unitLimit` units: unit 0 is kept for the texture being drawn.
+bool hasFreeTextureUnit(std::size_t recorded, int unitLimit);
+
+// Records `texture` for the sampler `name` at `location`: a sampler already recorded gets the
+// new texture; a new one is added while a unit is free, and refused with a message otherwise.
+// Returns whether the texture is recorded.
+bool recordShaderTexture(std::map<int, const Texture*>& textures, int location,
+                         const Texture& texture, const std::string& name, int unitLimit);
+
+} // namespace zk::priv

@@ -1,0 +1,369 @@
+#include <zk/Texture.hpp>
+
+#include <zk/Context.hpp>
+#include <zk/Err.hpp>
+#include <zk/Lock.hpp>
+#include <zk/Mutex.hpp>
+#include <zk/Window.hpp>
+
+#include "graphics/GLExtensions.hpp"
+#include "graphics/TextureRules.hpp"
+#include "graphics/TextureSaver.hpp"
+
+#include <new>
+#include <ostream>
+#include <utility>
+#include <vector>
+
+namespace
+{
+
+// Guards the identity counter and the one-time maximum-size query. Made on first use, so that
+// textures built during static initialisation find it ready.
+zk::Mutex& textureMutex()
+{
+    static zk::Mutex mutex;
+    return mutex;
+}
+
+// The next texture identity: 1, 2, 3, ... in the order of the calls.
+std::uint64_t getUniqueId()
+{
+    zk::Lock lock(textureMutex());
+    static std::uint64_t id = 1;
+    return id++;
+}
+
+// The driver's maximum texture dimension, read under a context of its own.
+unsigned int queryMaximumSize()
+{
+    zk::Context context;
+    GLint size = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
+    return size > 0 ? static_cast<unsigned int>(size) : 0u;
+}
+
+bool hasEdgeClamp()
+{
+    return zkogl_ext_SGIS_texture_edge_clamp != 0 || zkogl_ext_EXT_texture_edge_clamp != 0;
+}
+
+// Sets the wrap mode of both axes of the bound texture.
+void applyWrapMode(bool repeated, bool edgeClamp)
+{
+    const GLint mode = zk::priv::textureWrapMode(repeated, edgeClamp);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, mode);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, mode);
+}
+
+// Sets the magnification and minification filters of the bound texture.
+void applyFilter(bool smooth)
+{
+    const GLint filter = smooth ? GL_LINEAR : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+}
+
+// A zero-filled array of `bytes` bytes; false, with a message, when the memory cannot be had.
+bool allocatePixels(std::vector<unsigned char>& pixels, std::size_t bytes)
+{
+    try
+    {
+        pixels.assign(bytes, 0);
+        return true;
+    }
+    catch (const std::bad_alloc&)
+    {
+        zk::err() << "Failed to copy texture to image, its " << bytes
+                  << " bytes do not fit in memory" << std::endl;
+        return false;
+    }
+}
+
+} // namespace
+
+namespace zk
+{
+
+Texture::Texture() : m_cacheId(getUniqueId())
+{
+}
+
+Texture::Texture(const Texture& copy)
+    : GlResource(copy), m_isSmooth(copy.m_isSmooth), m_isRepeated(copy.m_isRepeated),
+      m_cacheId(getUniqueId())
+{
+    if (copy.m_texture)
+        loadFromImage(copy.copyToImage());
+}
+
+Texture::~Texture()
+{
+    if (m_texture)
+    {
+        ensureGlContext();
+        const GLuint texture = m_texture;
+        glDeleteTextures(1, &texture);
+    }
+}
+
+Texture& Texture::operator=(const Texture& right)
+{
+    Texture temporary(right);
+    std::swap(m_size, temporary.m_size);
+    std::swap(m_actualSize, temporary.m_actualSize);
+    std::swap(m_texture, temporary.m_texture);
+    std::swap(m_isSmooth, temporary.m_isSmooth);
+    std::swap(m_isRepeated, temporary.m_isRepeated);
+    std::swap(m_pixelsFlipped, temporary.m_pixelsFlipped);
+    m_cacheId = getUniqueId();
+    return *this;
+}
+
+bool Texture::create(unsigned int width, unsigned int height)
+{
+    if (width == 0 || height == 0)
+    {
+        err() << "Failed to create texture, invalid size (" << width << "x" << height << ")"
+              << std::endl;
+        return false;
+    }
+
+    const std::uint64_t actualWidth = getValidSize(width);
+    const std::uint64_t actualHeight = getValidSize(height);
+    if (!priv::checkTextureStorage(actualWidth, actualHeight, getMaximumSize()))
+        return false;
+
+    m_size = Vector2u(width, height);
+    m_actualSize =
+        Vector2u(static_cast<unsigned int>(actualWidth), static_cast<unsigned int>(actualHeight));
+    m_pixelsFlipped = false;
+
+    ensureGlContext();
+    if (!m_texture)
+    {
+        GLuint texture = 0;
+        glGenTextures(1, &texture);
+        m_texture = texture;
+    }
+
+    priv::ensureExtensionsInit();
+    priv::TextureSaver save;
+
+    static const bool textureEdgeClamp = hasEdgeClamp();
+    static bool warned = false;
+    priv::warnIfNoEdgeClamp(m_isRepeated, textureEdgeClamp, warned);
+
+    glBindTexture(GL_TEXTURE_2D, m_texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, static_cast<GLsizei>(m_actualSize.x),
+                 static_cast<GLsizei>(m_actualSize.y), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    applyWrapMode(m_isRepeated, textureEdgeClamp);
+    applyFilter(m_isSmooth);
+    m_cacheId = getUniqueId();
+    return true;
+}
+
+bool Texture::loadFromFile(const std::string& filename, const IntRect& area)
+{
+    Image image;
+    return image.loadFromFile(filename) && loadFromImage(image, area);
+}
+
+bool Texture::loadFromMemory(const void* data, std::size_t dataSize, const IntRect& area)
+{
+    Image image;
+    return image.loadFromMemory(data, dataSize) && loadFromImage(image, area);
+}
+
+bool Texture::loadFromStream(InputStream& stream, const IntRect& area)
+{
+    Image image;
+    return image.loadFromStream(stream) && loadFromImage(image, area);
+}
+
+bool Texture::loadFromImage(const Image& image, const IntRect& area)
+{
+    const int width = static_cast<int>(image.getSize().x);
+    const int height = static_cast<int>(image.getSize().y);
+
+    if (priv::coversWholeImage(area, width, height))
+    {
+        if (!create(image.getSize().x, image.getSize().y))
+            return false;
+        update(image);
+        glFlush();
+        return true;
+    }
+
+    const IntRect rectangle = priv::clipLoadArea(area, width, height);
+    if (!create(static_cast<unsigned int>(rectangle.width),
+                static_cast<unsigned int>(rectangle.height)))
+        return false;
+
+    priv::TextureSaver save;
+    glBindTexture(GL_TEXTURE_2D, m_texture);
+    const std::size_t stride = static_cast<std::size_t>(width) * 4;
+    const unsigned char* row = image.getPixelsPtr() +
+                               stride * static_cast<std::size_t>(rectangle.top) +
+                               static_cast<std::size_t>(rectangle.left) * 4;
+    for (int i = 0; i < rectangle.height; ++i, row += stride)
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, i, rectangle.width, 1, GL_RGBA, GL_UNSIGNED_BYTE, row);
+    glFlush();
+    return true;
+}
+
+Image Texture::copyToImage() const
+{
+    Image image;
+    if (!m_texture)
+        return image;
+
+    ensureGlContext();
+    priv::TextureSaver save;
+
+    std::vector<unsigned char> pixels;
+    if (!allocatePixels(pixels, static_cast<std::size_t>(m_size.x) * m_size.y * 4))
+        return image;
+
+    glBindTexture(GL_TEXTURE_2D, m_texture);
+    if (m_size == m_actualSize && !m_pixelsFlipped)
+    {
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    }
+    else
+    {
+        std::vector<unsigned char> storage;
+        if (!allocatePixels(storage, static_cast<std::size_t>(m_actualSize.x) * m_actualSize.y * 4))
+            return image;
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, storage.data());
+        priv::copyStorageRows(storage.data(), m_actualSize, m_size, m_pixelsFlipped, pixels.data());
+    }
+
+    image.create(m_size.x, m_size.y, pixels.data());
+    return image;
+}
+
+void Texture::update(const unsigned char* pixels)
+{
+    update(pixels, m_size.x, m_size.y, 0, 0);
+}
+
+void Texture::update(const unsigned char* pixels, unsigned int width, unsigned int height,
+                     unsigned int x, unsigned int y)
+{
+    if (!pixels || !m_texture)
+        return;
+
+    ensureGlContext();
+    priv::TextureSaver save;
+    glBindTexture(GL_TEXTURE_2D, m_texture);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(x), static_cast<GLint>(y),
+                    static_cast<GLsizei>(width), static_cast<GLsizei>(height), GL_RGBA,
+                    GL_UNSIGNED_BYTE, pixels);
+    m_pixelsFlipped = false;
+    m_cacheId = getUniqueId();
+}
+
+void Texture::update(const Image& image)
+{
+    update(image.getPixelsPtr(), image.getSize().x, image.getSize().y, 0, 0);
+}
+
+void Texture::update(const Image& image, unsigned int x, unsigned int y)
+{
+    update(image.getPixelsPtr(), image.getSize().x, image.getSize().y, x, y);
+}
+
+void Texture::update(const Window& window)
+{
+    update(window, 0, 0);
+}
+
+void Texture::update(const Window& window, unsigned int x, unsigned int y)
+{
+    if (!m_texture || !window.setActive(true))
+        return;
+
+    priv::TextureSaver save;
+    glBindTexture(GL_TEXTURE_2D, m_texture);
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(x), static_cast<GLint>(y), 0, 0,
+                        static_cast<GLsizei>(window.getSize().x),
+                        static_cast<GLsizei>(window.getSize().y));
+    m_pixelsFlipped = true;
+    m_cacheId = getUniqueId();
+}
+
+void Texture::setSmooth(bool smooth)
+{
+    if (smooth == m_isSmooth)
+        return;
+    m_isSmooth = smooth;
+
+    if (m_texture)
+    {
+        ensureGlContext();
+        priv::TextureSaver save;
+        glBindTexture(GL_TEXTURE_2D, m_texture);
+        applyFilter(m_isSmooth);
+    }
+}
+
+void Texture::setRepeated(bool repeated)
+{
+    if (repeated == m_isRepeated)
+        return;
+    m_isRepeated = repeated;
+
+    if (m_texture)
+    {
+        ensureGlContext();
+        priv::TextureSaver save;
+
+        static const bool textureEdgeClamp = hasEdgeClamp();
+        static bool warned = false;
+        priv::warnIfNoEdgeClamp(m_isRepeated, textureEdgeClamp, warned);
+
+        glBindTexture(GL_TEXTURE_2D, m_texture);
+        applyWrapMode(m_isRepeated, textureEdgeClamp);
+    }
+}
+
+void Texture::bind(const Texture* texture, CoordinateType coordinateType)
+{
+    ensureGlContext();
+
+    if (!texture || !texture->m_texture)
+    {
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glMatrixMode(GL_TEXTURE);
+        glLoadIdentity();
+        glMatrixMode(GL_MODELVIEW);
+        return;
+    }
+
+    glBindTexture(GL_TEXTURE_2D, texture->m_texture);
+    if (coordinateType == NormalizedCoordinates && !texture->m_pixelsFlipped)
+        return;
+
+    const std::array<float, 16> matrix = priv::textureMatrix(
+        coordinateType, texture->m_size, texture->m_actualSize, texture->m_pixelsFlipped);
+    glMatrixMode(GL_TEXTURE);
+    glLoadMatrixf(matrix.data());
+    glMatrixMode(GL_MODELVIEW);
+}
+
+unsigned int Texture::getMaximumSize()
+{
+    Lock lock(textureMutex());
+    static const unsigned int size = queryMaximumSize();
+    return size;
+}
+
+std::uint64_t Texture::getValidSize(unsigned int size)
+{
+    ensureGlContext();
+    priv::ensureExtensionsInit();
+    return priv::textureStorageSize(size, zkogl_ext_ARB_texture_non_power_of_two != 0);
+}
+
+} // namespace zk

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+// Records the calls the test program makes to the OpenGL 1.1 functions that textures use, for
+// the lifetime of the object: the program's import-table entries for those functions of
+// opengl32.dll are pointed at recording forwarders, and put back at destruction. The library is
+// linked into the program, so its calls are recorded too. One counter at a time; calls from
+// every thread are recorded.
+class GlCallCounter
+{
+public:
+    GlCallCounter();
+    ~GlCallCounter();
+
+    GlCallCounter(const GlCallCounter&) = delete;
+    GlCallCounter& operator=(const GlCallCounter&) = delete;
+
+    // Whether every function was found in the import table and redirected.
+    bool isActive() const;
+
+    // The names of the functions called since construction or the last clear, in call order.
+    std::vector<std::string> calls() const;
+
+    // How many times `name` was called.
+    std::size_t count(const std::string& name) const;
+
+    void clear();
+
+private:
+    struct Redirection
+    {
+        void** entry;
+        void* original;
+    };
+
+    std::vector<Redirection> m_redirections;
+    bool m_active = false;
+};

@@ -1,0 +1,161 @@
+#include <zk/Context.hpp>
+#include <zk/Texture.hpp>
+
+#include "ImageFiles.hpp"
+#include "TextureTestSupport.hpp"
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace
+{
+using zk::Image;
+using zk::IntRect;
+using zk::Texture;
+
+// What the process holds of the system: kernel handles and windows. (Wine answers the
+// system's own counters with 0, so both are counted here.)
+struct SystemObjects
+{
+    int handles = 0;
+    int windows = 0;
+
+    bool operator==(const SystemObjects& other) const
+    {
+        return handles == other.handles && windows == other.windows;
+    }
+};
+
+std::ostream& operator<<(std::ostream& stream, const SystemObjects& objects)
+{
+    return stream << objects.handles << " handles, " << objects.windows << " windows";
+}
+
+BOOL CALLBACK countOwnWindow(HWND window, LPARAM count)
+{
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    if (process == GetCurrentProcessId())
+        ++*reinterpret_cast<int*>(count);
+    return TRUE;
+}
+
+SystemObjects systemObjects()
+{
+    SystemObjects objects;
+    // Handle values are multiples of 4, handed out from the lowest free one.
+    for (std::uintptr_t value = 4; value < 0x10000; value += 4)
+    {
+        DWORD flags = 0;
+        if (GetHandleInformation(reinterpret_cast<HANDLE>(value), &flags))
+            ++objects.handles;
+    }
+    EnumWindows(&countOwnWindow, reinterpret_cast<LPARAM>(&objects.windows));
+    return objects;
+}
+
+// A picture that differs for every thread and turn.
+Image pictureOf(unsigned int thread, unsigned int turn)
+{
+    Image image = patternImage(8 + thread, 5 + turn % 7);
+    image.setPixel(
+        0, 0, zk::Color(static_cast<std::uint8_t>(thread), static_cast<std::uint8_t>(turn), 7));
+    return image;
+}
+
+struct RoundResult
+{
+    std::vector<unsigned int> names;
+    int wrongPixels = 0;
+};
+
+// Several threads at once, each with no context of its own, make, fill, read back and destroy
+// textures; the names they used are returned, with the number of read-backs that differed.
+RoundResult runRound(unsigned int threadCount, unsigned int turns)
+{
+    RoundResult result;
+    std::mutex resultMutex;
+    std::vector<std::thread> threads;
+    for (unsigned int thread = 0; thread < threadCount; ++thread)
+    {
+        threads.emplace_back(
+            [&, thread]
+            {
+                std::vector<unsigned int> names;
+                int wrong = 0;
+                for (unsigned int turn = 0; turn < turns; ++turn)
+                {
+                    const Image image = pictureOf(thread, turn);
+                    Texture whole;
+                    Texture part;
+                    Texture updated;
+                    whole.loadFromImage(image);
+                    part.loadFromImage(image, IntRect(1, 1, 4, 3));
+                    updated.create(image.getSize().x, image.getSize().y);
+                    updated.update(image);
+                    const Texture copy(whole);
+                    if (pixelsOf(whole.copyToImage()) != pixelsOf(image))
+                        ++wrong;
+                    if (pixelsOf(part.copyToImage()) != pixelsOf(subImage(image, 1, 1, 4, 3)))
+                        ++wrong;
+                    if (pixelsOf(updated.copyToImage()) != pixelsOf(image))
+                        ++wrong;
+                    if (pixelsOf(copy.copyToImage()) != pixelsOf(image))
+                        ++wrong;
+                    for (const Texture* texture :
+                         std::initializer_list<const Texture*>{&whole, &part, &updated, &copy})
+                        names.push_back(texture->getNativeHandle());
+                }
+                std::lock_guard<std::mutex> lock(resultMutex);
+                result.names.insert(result.names.end(), names.begin(), names.end());
+                result.wrongPixels += wrong;
+            });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    return result;
+}
+
+TEST(TextureThreads, TexturesAreMadeAndDestroyedOnSeveralThreadsAtOnce)
+{
+    const unsigned int threads = 4;
+    const unsigned int turns = 10;
+    const unsigned int rounds = 5;
+
+    // A first round brings up whatever the system makes once per process.
+    {
+        zk::Context context;
+        runRound(threads, 1);
+    }
+    const SystemObjects before = systemObjects();
+
+    // The count sees the hidden windows of contexts.
+    {
+        zk::Context context;
+        EXPECT_GT(systemObjects().windows, before.windows);
+    }
+
+    for (unsigned int round = 0; round < rounds; ++round)
+    {
+        // The context holds the contexts up, so the threads' names stay comparable.
+        zk::Context context;
+        const RoundResult result = runRound(threads, turns);
+        EXPECT_EQ(result.wrongPixels, 0) << "round " << round;
+        ASSERT_EQ(result.names.size(), threads * turns * 4);
+        int alive = 0;
+        for (unsigned int name : result.names)
+        {
+            if (name == 0 || glIsTexture(name))
+                ++alive;
+        }
+        EXPECT_EQ(alive, 0) << "round " << round;
+    }
+
+    // With every resource gone, every internal context of the threads is gone too.
+    EXPECT_EQ(systemObjects(), before);
+}
+
+} // namespace
