@@ -158,9 +158,6 @@ private:
     GLhandleARB m_saved;
 };
 
-constexpr const char* unsupportedAdvice =
-    "(you should test Shader::isAvailable() before trying to use the Shader class)";
-
 } // namespace
 
 namespace zk
@@ -342,12 +339,8 @@ void Shader::bind(const Shader* shader)
 {
     ensureGlContext();
 
-    if (!isAvailable())
-    {
-        err() << "Failed to bind or unbind shader: your system doesn't support shaders "
-              << unsupportedAdvice << std::endl;
+    if (!priv::checkShaderSupport(isAvailable(), "Failed to bind or unbind shader"))
         return;
-    }
 
     if (!shader || !shader->m_program)
     {
@@ -372,12 +365,8 @@ bool Shader::compile(const char* vertexCode, const char* fragmentCode)
 {
     ensureGlContext();
 
-    if (!isAvailable())
-    {
-        err() << "Failed to create a shader: your system doesn't support shaders "
-              << unsupportedAdvice << std::endl;
+    if (!priv::checkShaderSupport(isAvailable(), "Failed to create a shader"))
         return false;
-    }
 
     if (m_program)
     {

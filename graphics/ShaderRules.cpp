@@ -15,6 +15,15 @@ bool shadersSupported(int multitexture, int shadingLanguage100, int shaderObject
            vertexShader != 0 && fragmentShader != 0;
 }
 
+bool checkShaderSupport(bool available, const char* failure)
+{
+    if (!available)
+        err() << failure << ": your system doesn't support shaders "
+              << "(you should test Shader::isAvailable() before trying to use the Shader class)"
+              << std::endl;
+    return available;
+}
+
 bool hasFreeTextureUnit(std::size_t recorded, int unitLimit)
 {
     return unitLimit > 0 &&

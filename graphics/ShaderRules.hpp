@@ -18,6 +18,10 @@ namespace zk::priv
 bool shadersSupported(int multitexture, int shadingLanguage100, int shaderObjects, int vertexShader,
                       int fragmentShader);
 
+// Returns `available`; when it is false, writes the message that `failure` (what could not be
+// done, such as "Failed to create a shader") is due to the missing shader support.
+bool checkShaderSupport(bool available, const char* failure);
+
 // Whether one more texture can be recorded beside `recorded` others when the driver has
 // `unitLimit` units: unit 0 is kept for the texture being drawn.
 bool hasFreeTextureUnit(std::size_t recorded, int unitLimit);

@@ -26,6 +26,41 @@ TEST(ShaderRules, ShadersNeedAllFiveExtensions)
     EXPECT_FALSE(zk::priv::shadersSupported(0, 0, 0, 0, 0));
 }
 
+TEST(ShaderRules, MissingSupportIsReportedOnOneLine)
+{
+    struct Case
+    {
+        const char* failure;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"Failed to create a shader",
+         "Failed to create a shader: your system doesn't support shaders (you should test "
+         "Shader::isAvailable() before trying to use the Shader class)\n"},
+        {"Failed to bind or unbind shader",
+         "Failed to bind or unbind shader: your system doesn't support shaders (you should test "
+         "Shader::isAvailable() before trying to use the Shader class)\n"},
+    };
+    for (const Case& c : cases)
+    {
+        bool supported = true;
+        EXPECT_EQ(captureStderr(
+                      [&]
+                      {
+                          supported = zk::priv::checkShaderSupport(false, c.failure);
+                      }),
+                  c.message);
+        EXPECT_FALSE(supported);
+        EXPECT_EQ(captureStderr(
+                      [&]
+                      {
+                          supported = zk::priv::checkShaderSupport(true, c.failure);
+                      }),
+                  "");
+        EXPECT_TRUE(supported);
+    }
+}
+
 TEST(ShaderRules, UnitZeroIsKeptForTheTextureBeingDrawn)
 {
     struct Case

@@ -9,37 +9,55 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace
 {
 
 const unsigned int Side = 2048;
-const int Repetitions = 20;
+const int Repetitions = 41;
 
-// Runs the upload `Repetitions` times, finishing the OpenGL work each time, and returns the
-// throughput in megabytes per second.
-double throughput(const std::function<void()>& upload)
+// The seconds one upload takes, the OpenGL work finished.
+double timeOf(const std::function<void()>& upload)
 {
+    const auto start = std::chrono::steady_clock::now();
     upload();
     glFinish();
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < Repetitions; ++i)
-    {
-        upload();
-        glFinish();
-    }
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-    const double megabytes = double(Side) * Side * 4 * Repetitions / (1024.0 * 1024.0);
-    return megabytes / elapsed.count();
+    return elapsed.count();
 }
 
-void report(const char* what, double library, double raw)
+// Times the two uploads in turns, so that a change in the machine's load touches both alike,
+// and returns their median throughputs in megabytes per second.
+std::pair<double, double> compare(const std::function<void()>& library,
+                                  const std::function<void()>& raw)
 {
-    std::printf("%-16s Texture %8.1f MB/s   raw GL %8.1f MB/s   ratio %5.3f\n", what, library, raw,
-                library / raw);
+    library();
+    raw();
+    glFinish();
+    std::vector<double> libraryTimes, rawTimes;
+    for (int i = 0; i < Repetitions; ++i)
+    {
+        libraryTimes.push_back(timeOf(library));
+        rawTimes.push_back(timeOf(raw));
+    }
+    const auto median = [](std::vector<double>& times)
+    {
+        std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
+        return double(Side) * Side * 4 / (1024.0 * 1024.0) / times[times.size() / 2];
+    };
+    return {median(libraryTimes), median(rawTimes)};
+}
+
+void report(const char* what, std::pair<double, double> figures)
+{
+    std::printf("%-16s Texture %8.1f MB/s   raw GL %8.1f MB/s   ratio %5.3f\n", what, figures.first,
+                figures.second, figures.first / figures.second);
 }
 
 } // namespace
@@ -56,40 +74,41 @@ int main()
     const unsigned char* pixels = image.getPixelsPtr();
 
     zk::Texture texture;
-    const double libraryLoad = throughput(
-        [&]
-        {
-            texture.loadFromImage(image);
-        });
-    const double libraryUpdate = throughput(
-        [&]
-        {
-            texture.update(image);
-        });
-
     GLuint raw = 0;
     glGenTextures(1, &raw);
     glBindTexture(GL_TEXTURE_2D, raw);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    const double rawLoad = throughput(
-        [&]
-        {
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, Side, Side, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                         nullptr);
-            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, Side, Side, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
-            glFlush();
-        });
-    const double rawUpdate = throughput(
-        [&]
-        {
-            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, Side, Side, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
-        });
-    glDeleteTextures(1, &raw);
+    glBindTexture(GL_TEXTURE_2D, 0);
 
-    std::printf("%u x %u RGBA image, %d uploads each, glFinish after each\n", Side, Side,
-                Repetitions);
-    report("loadFromImage", libraryLoad, rawLoad);
-    report("update", libraryUpdate, rawUpdate);
+    const auto rawLoad = [&]
+    {
+        glBindTexture(GL_TEXTURE_2D, raw);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, Side, Side, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, Side, Side, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+        glFlush();
+    };
+    const auto rawUpdate = [&]
+    {
+        glBindTexture(GL_TEXTURE_2D, raw);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, Side, Side, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    };
+
+    std::printf("%u x %u RGBA image, median of %d uploads each, taken in turns, glFinish after "
+                "each\n",
+                Side, Side, Repetitions);
+    report("loadFromImage", compare(
+                                [&]
+                                {
+                                    texture.loadFromImage(image);
+                                },
+                                rawLoad));
+    report("update", compare(
+                         [&]
+                         {
+                             texture.update(image);
+                         },
+                         rawUpdate));
+    glDeleteTextures(1, &raw);
     return 0;
 }

@@ -122,6 +122,13 @@ TEST_F(TextureTest, ASizeAboveTheDriverMaximumIsRefused)
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &driverMaximum);
     EXPECT_EQ(maximum, static_cast<unsigned int>(driverMaximum));
     window->activate();
+    {
+        // The driver is asked once per process.
+        GlCallCounter counter;
+        ASSERT_TRUE(counter.isActive());
+        EXPECT_EQ(Texture::getMaximumSize(), maximum);
+        EXPECT_EQ(counter.calls(), std::vector<std::string>());
+    }
 
     Texture texture;
     ASSERT_TRUE(texture.create(2, 2));
