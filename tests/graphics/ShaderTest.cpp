@@ -66,16 +66,18 @@ const char* const SampleFragment =
     "void main() { gl_FragColor = texture2D(tex, gl_TexCoord[0].xy); "
     "}\n";
 
-// The info log the driver gives for a shader object of `type` compiled from `code`.
+// The whole info log the driver gives for a shader object of `type` compiled from `code`.
 std::string compileLog(GLenum type, const char* code)
 {
     const GLhandleARB shader = glCreateShaderObjectARB(type);
     glShaderSourceARB(shader, 1, &code, nullptr);
     glCompileShaderARB(shader);
-    char log[1024] = {};
-    glGetInfoLogARB(shader, sizeof(log), nullptr, log);
+    GLint length = 0;
+    glGetObjectParameterivARB(shader, GL_OBJECT_INFO_LOG_LENGTH_ARB, &length);
+    std::vector<char> log(static_cast<std::size_t>(length) + 1, '\0');
+    glGetInfoLogARB(shader, static_cast<GLsizei>(log.size()), nullptr, log.data());
     glDeleteObjectARB(shader);
-    return log;
+    return log.data();
 }
 
 // The info log the driver gives for linking a program of one fragment shader from `code`.
@@ -328,6 +330,25 @@ TEST_F(ShaderTest, StagesThatDoNotCompileReportTheDriversLogAndLeaveTheShaderEmp
         EXPECT_FALSE(loaded);
         EXPECT_EQ(shader.getNativeHandle(), 0u);
     }
+}
+
+TEST_F(ShaderTest, ALongLogIsCutAtItsFirst1023Characters)
+{
+    std::string broken = "void main()\n{\n";
+    for (int i = 0; i < 60; ++i)
+        broken +=
+            "    float value" + std::to_string(i) + " = undeclared" + std::to_string(i) + ";\n";
+    broken += "}\n";
+    const std::string log = compileLog(GL_FRAGMENT_SHADER_ARB, broken.c_str());
+    ASSERT_GT(log.size(), 1023u);
+
+    Shader shader;
+    EXPECT_EQ(captureStderr(
+                  [&]
+                  {
+                      shader.loadFromMemory(broken, Shader::FragmentShader);
+                  }),
+              "Failed to compile fragment shader:\n" + log.substr(0, 1023) + "\n");
 }
 
 TEST_F(ShaderTest, AProgramThatDoesNotLinkReportsTheDriversLog)
