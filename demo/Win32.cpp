@@ -1,9 +1,15 @@
 // The ZELK demo: a native host window with a Quit button and two panels, pumped by a
-// non-blocking message loop that works on every idle turn.
+// non-blocking message loop. Each panel is a render window showing one picture: the left one
+// turns about its centre at 100 degrees per second, the right one slides as 100 cos(t).
 
 #include <zk/Clock.hpp>
+#include <zk/RenderWindow.hpp>
+#include <zk/Sprite.hpp>
+#include <zk/Texture.hpp>
 
 #include <windows.h>
+
+#include <cmath>
 
 namespace
 {
@@ -71,6 +77,26 @@ int main(int, char**)
         return 1;
     }
 
+    zk::RenderWindow leftView(left, zk::ContextSettings());
+    zk::RenderWindow rightView(right, zk::ContextSettings());
+
+    // Each picture is loaded whole; the loaders report why one could not be.
+    const zk::IntRect wholeImage;
+    zk::Texture firstTexture;
+    zk::Texture secondTexture;
+    if (!firstTexture.loadFromFile("resources/image1.jpg", wholeImage))
+        return 1;
+    if (!secondTexture.loadFromFile("resources/image2.jpg", wholeImage))
+        return 1;
+
+    zk::Sprite firstSprite(firstTexture);
+    zk::Sprite secondSprite(secondTexture);
+    // The first picture starts in the panel's top-left corner and turns about its centre.
+    const zk::Vector2u firstSize = firstTexture.getSize();
+    firstSprite.setOrigin(static_cast<float>(firstSize.x) * 0.5f,
+                          static_cast<float>(firstSize.y) * 0.5f);
+    firstSprite.setPosition(firstSprite.getOrigin());
+
     zk::Clock clock;
 
     MSG message;
@@ -84,8 +110,20 @@ int main(int, char**)
         }
         else
         {
+            // Both motions follow the clock, so their speed does not depend on the frame rate.
             const float time = clock.getElapsedTime().asSeconds();
-            static_cast<void>(time);
+
+            leftView.clear(zk::Color(0, 0, 0, 255));
+            rightView.clear(zk::Color(0, 0, 0, 255));
+
+            firstSprite.setRotation(100.f * time);
+            leftView.draw(firstSprite, zk::RenderStates::Default);
+
+            secondSprite.setPosition(100.f * std::cos(time), 0.f);
+            rightView.draw(secondSprite, zk::RenderStates::Default);
+
+            leftView.display();
+            rightView.display();
         }
     }
 

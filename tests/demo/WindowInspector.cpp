@@ -4,15 +4,19 @@
 //   WindowInspector find <class> <title> <timeout ms>   prints the window's handle
 //   WindowInspector child <parent> <class> <text|->      prints a child's handle (- any text)
 //   WindowInspector describe <handle>                   prints the window and its children
+//   WindowInspector rects <parent> <class>              prints x,y,width,height on the screen of
+//                                                       each child of the class, left to right
 //   WindowInspector center <handle>                     prints the screen point at its middle
 //   WindowInspector post <handle> <message> <wParam> <lParam>
 //   WindowInspector exists <handle>                     exit status 0 when it still exists
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace
 {
@@ -99,6 +103,27 @@ int describe(HWND handle)
     return 0;
 }
 
+int printRects(HWND parent, const char* className)
+{
+    std::vector<RECT> rects;
+    for (HWND child = FindWindowExA(parent, NULL, className, NULL); child;
+         child = FindWindowExA(parent, child, className, NULL))
+    {
+        RECT rect;
+        GetWindowRect(child, &rect);
+        rects.push_back(rect);
+    }
+    std::sort(rects.begin(), rects.end(),
+              [](const RECT& a, const RECT& b)
+              {
+                  return a.left < b.left;
+              });
+    for (const RECT& rect : rects)
+        std::printf("%ld,%ld,%ld,%ld\n", rect.left, rect.top, rect.right - rect.left,
+                    rect.bottom - rect.top);
+    return rects.empty() ? 1 : 0;
+}
+
 int center(HWND handle)
 {
     RECT rect;
@@ -118,6 +143,8 @@ int main(int argc, char** argv)
         return findChild(parseHandle(argv[2]), argv[3], argv[4]);
     if (argc == 3 && std::strcmp(argv[1], "describe") == 0)
         return describe(parseHandle(argv[2]));
+    if (argc == 4 && std::strcmp(argv[1], "rects") == 0)
+        return printRects(parseHandle(argv[2]), argv[3]);
     if (argc == 3 && std::strcmp(argv[1], "center") == 0)
         return center(parseHandle(argv[2]));
     if (argc == 3 && std::strcmp(argv[1], "exists") == 0)
@@ -127,6 +154,7 @@ int main(int argc, char** argv)
                             static_cast<WPARAM>(parseValue(argv[4])), parseValue(argv[5]))
                    ? 0
                    : 1;
-    std::fprintf(stderr, "usage: WindowInspector find|child|describe|center|exists|post ...\n");
+    std::fprintf(stderr,
+                 "usage: WindowInspector find|child|describe|rects|center|exists|post ...\n");
     return 2;
 }

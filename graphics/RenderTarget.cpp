@@ -1,0 +1,340 @@
+#include <zk/RenderTarget.hpp>
+
+#include "graphics/GLExtensions.hpp"
+
+#include <zk/Drawable.hpp>
+#include <zk/Err.hpp>
+#include <zk/Shader.hpp>
+#include <zk/Texture.hpp>
+
+namespace zk
+{
+namespace
+{
+
+// The OpenGL blend factor of each BlendMode::Factor, in enumerator order.
+GLenum factorToGl(BlendMode::Factor factor)
+{
+    switch (factor)
+    {
+    case BlendMode::Zero:
+        return GL_ZERO;
+    case BlendMode::One:
+        return GL_ONE;
+    case BlendMode::SrcColor:
+        return GL_SRC_COLOR;
+    case BlendMode::OneMinusSrcColor:
+        return GL_ONE_MINUS_SRC_COLOR;
+    case BlendMode::DstColor:
+        return GL_DST_COLOR;
+    case BlendMode::OneMinusDstColor:
+        return GL_ONE_MINUS_DST_COLOR;
+    case BlendMode::SrcAlpha:
+        return GL_SRC_ALPHA;
+    case BlendMode::OneMinusSrcAlpha:
+        return GL_ONE_MINUS_SRC_ALPHA;
+    case BlendMode::DstAlpha:
+        return GL_DST_ALPHA;
+    case BlendMode::OneMinusDstAlpha:
+        return GL_ONE_MINUS_DST_ALPHA;
+    }
+    return GL_ZERO;
+}
+
+GLenum equationToGl(BlendMode::Equation equation)
+{
+    return equation == BlendMode::Subtract ? GL_FUNC_SUBTRACT_EXT : GL_FUNC_ADD_EXT;
+}
+
+// The OpenGL primitive of each PrimitiveType, in enumerator order.
+GLenum primitiveToGl(PrimitiveType type)
+{
+    static const GLenum modes[] = {GL_POINTS,         GL_LINES,        GL_LINE_STRIP, GL_TRIANGLES,
+                                   GL_TRIANGLE_STRIP, GL_TRIANGLE_FAN, GL_QUADS};
+    return modes[static_cast<int>(type)];
+}
+
+// Points the vertex arrays at interleaved vertices.
+void pointArraysAt(const Vertex* vertices)
+{
+    const char* base = reinterpret_cast<const char*>(vertices);
+    glVertexPointer(2, GL_FLOAT, sizeof(Vertex), base + 0);
+    glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(Vertex), base + 8);
+    glTexCoordPointer(2, GL_FLOAT, sizeof(Vertex), base + 12);
+}
+
+} // namespace
+
+void RenderTarget::clear(const Color& color)
+{
+    if (!activate(true))
+        return;
+
+    Texture::bind(nullptr, Texture::PixelCoordinates);
+    m_cache.boundTextureId = 0;
+
+    glClearColor(color.r / 255.f, color.g / 255.f, color.b / 255.f, color.a / 255.f);
+    glClear(GL_COLOR_BUFFER_BIT);
+}
+
+void RenderTarget::setView(const View& view)
+{
+    m_view = view;
+    m_cache.viewDirty = true;
+}
+
+IntRect RenderTarget::getViewport(const View& view) const
+{
+    const float width = static_cast<float>(getSize().x);
+    const float height = static_cast<float>(getSize().y);
+    const FloatRect& viewport = view.getViewport();
+    return IntRect(static_cast<int>(width * viewport.left + 0.5f),
+                   static_cast<int>(height * viewport.top + 0.5f),
+                   static_cast<int>(width * viewport.width + 0.5f),
+                   static_cast<int>(height * viewport.height + 0.5f));
+}
+
+Vector2f RenderTarget::mapPixelToCoords(const Vector2i& point) const
+{
+    return mapPixelToCoords(point, m_view);
+}
+
+Vector2f RenderTarget::mapPixelToCoords(const Vector2i& point, const View& view) const
+{
+    const IntRect viewport = getViewport(view);
+    const Vector2f normalized(2.f * static_cast<float>(point.x - viewport.left) /
+                                      static_cast<float>(viewport.width) -
+                                  1.f,
+                              1.f - 2.f * static_cast<float>(point.y - viewport.top) /
+                                        static_cast<float>(viewport.height));
+    return view.getInverseTransform().transformPoint(normalized);
+}
+
+Vector2i RenderTarget::mapCoordsToPixel(const Vector2f& point) const
+{
+    return mapCoordsToPixel(point, m_view);
+}
+
+Vector2i RenderTarget::mapCoordsToPixel(const Vector2f& point, const View& view) const
+{
+    const Vector2f normalized = view.getTransform().transformPoint(point);
+    const IntRect viewport = getViewport(view);
+    return Vector2i(
+        static_cast<int>((1.f + normalized.x) * 0.5f * static_cast<float>(viewport.width) +
+                         static_cast<float>(viewport.left)),
+        static_cast<int>((1.f - normalized.y) * 0.5f * static_cast<float>(viewport.height) +
+                         static_cast<float>(viewport.top)));
+}
+
+void RenderTarget::draw(const Drawable& drawable, const RenderStates& states)
+{
+    drawable.draw(*this, states);
+}
+
+void RenderTarget::draw(const Vertex* vertices, std::uint64_t count, PrimitiveType type,
+                        const RenderStates& states)
+{
+    if (count == 0 || !vertices)
+        return;
+    if (!activate(true))
+        return;
+
+    if (!m_cache.statesReady)
+        resetGLStates();
+
+    // Up to four vertices are transformed here, into the cache, which the arrays keep
+    // pointing at; larger batches go through the model-view matrix.
+    const bool small = count <= 4;
+    if (small)
+    {
+        for (std::uint64_t i = 0; i < count; ++i)
+        {
+            Vertex& cached = m_cache.smallBatch[i];
+            cached.position = states.transform.transformPoint(vertices[i].position);
+            cached.color = vertices[i].color;
+            cached.texCoords = vertices[i].texCoords;
+        }
+        if (!m_cache.smallBatchActive)
+            glLoadMatrixf(Transform::Identity.getMatrix());
+    }
+    else
+    {
+        glLoadMatrixf(states.transform.getMatrix());
+    }
+
+    if (m_cache.viewDirty)
+        applyCurrentView();
+
+    if (states.blendMode != m_cache.appliedBlendMode)
+        applyBlendMode(states.blendMode);
+
+    const std::uint64_t textureId = states.texture ? states.texture->getCacheId() : 0;
+    if (textureId != m_cache.boundTextureId)
+    {
+        Texture::bind(states.texture, Texture::PixelCoordinates);
+        m_cache.boundTextureId = textureId;
+    }
+
+    if (states.shader)
+        Shader::bind(states.shader);
+
+    if (!small)
+        pointArraysAt(vertices);
+    else if (!m_cache.smallBatchActive)
+        pointArraysAt(m_cache.smallBatch);
+
+    glDrawArrays(primitiveToGl(type), 0, static_cast<GLsizei>(count));
+
+    if (states.shader)
+        Shader::bind(nullptr);
+
+    m_cache.smallBatchActive = small;
+}
+
+void RenderTarget::pushGLStates()
+{
+    if (activate(true))
+    {
+        glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
+        glPushAttrib(GL_ALL_ATTRIB_BITS);
+        glMatrixMode(GL_MODELVIEW);
+        glPushMatrix();
+        glMatrixMode(GL_PROJECTION);
+        glPushMatrix();
+        glMatrixMode(GL_TEXTURE);
+        glPushMatrix();
+    }
+    resetGLStates();
+}
+
+void RenderTarget::popGLStates()
+{
+    if (!activate(true))
+        return;
+
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+    glMatrixMode(GL_TEXTURE);
+    glPopMatrix();
+    glPopClientAttrib();
+    glPopAttrib();
+
+    // The restored state is the one from before the push, which the cache no longer
+    // describes (the push reset it): set everything up again at the next draw.
+    m_cache.statesReady = false;
+}
+
+void RenderTarget::resetGLStates()
+{
+    const bool shadersAvailable = Shader::isAvailable();
+
+    if (!activate(true))
+        return;
+
+    priv::ensureExtensionsInit();
+
+    if (zkogl_ext_ARB_multitexture)
+    {
+        glClientActiveTextureARB(GL_TEXTURE0_ARB);
+        glActiveTextureARB(GL_TEXTURE0_ARB);
+    }
+
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_ALPHA_TEST);
+    glEnable(GL_TEXTURE_2D);
+    glEnable(GL_BLEND);
+    glMatrixMode(GL_MODELVIEW);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    m_cache.statesReady = true;
+
+    applyBlendMode(BlendAlpha);
+    applyTransform(Transform::Identity);
+    applyTexture(nullptr);
+    if (shadersAvailable)
+        applyShader(nullptr);
+
+    m_cache.smallBatchActive = false;
+    m_cache.viewDirty = true;
+}
+
+void RenderTarget::initialize()
+{
+    const Vector2u size = getSize();
+    m_defaultView.reset(
+        FloatRect(0.f, 0.f, static_cast<float>(size.x), static_cast<float>(size.y)));
+    m_view = m_defaultView;
+    m_cache.statesReady = false;
+}
+
+void RenderTarget::applyCurrentView()
+{
+    const IntRect viewport = getViewport(m_view);
+    const int top = static_cast<int>(getSize().y) - (viewport.top + viewport.height);
+    glViewport(viewport.left, top, viewport.width, viewport.height);
+
+    glMatrixMode(GL_PROJECTION);
+    glLoadMatrixf(m_view.getTransform().getMatrix());
+    glMatrixMode(GL_MODELVIEW);
+
+    m_cache.viewDirty = false;
+}
+
+void RenderTarget::applyBlendMode(const BlendMode& mode)
+{
+    if (zkogl_ext_EXT_blend_func_separate)
+    {
+        glBlendFuncSeparateEXT(factorToGl(mode.colorSrcFactor), factorToGl(mode.colorDstFactor),
+                               factorToGl(mode.alphaSrcFactor), factorToGl(mode.alphaDstFactor));
+    }
+    else
+    {
+        glBlendFunc(factorToGl(mode.colorSrcFactor), factorToGl(mode.colorDstFactor));
+    }
+
+    if (zkogl_ext_EXT_blend_minmax && zkogl_ext_EXT_blend_subtract)
+    {
+        if (zkogl_ext_EXT_blend_equation_separate)
+            glBlendEquationSeparateEXT(equationToGl(mode.colorEquation),
+                                       equationToGl(mode.alphaEquation));
+        else
+            glBlendEquationEXT(equationToGl(mode.colorEquation));
+    }
+    else if (mode.colorEquation != BlendMode::Add || mode.alphaEquation != BlendMode::Add)
+    {
+        static bool warned = false;
+        if (!warned)
+        {
+            err() << "OpenGL extension EXT_blend_minmax and/or EXT_blend_subtract unavailable"
+                  << std::endl;
+            err() << "Selecting a blend equation not possible" << std::endl;
+            err() << "Ensure that hardware acceleration is enabled if available" << std::endl;
+            warned = true;
+        }
+    }
+
+    m_cache.appliedBlendMode = mode;
+}
+
+void RenderTarget::applyTransform(const Transform& transform)
+{
+    glLoadMatrixf(transform.getMatrix());
+}
+
+void RenderTarget::applyTexture(const Texture* texture)
+{
+    Texture::bind(texture, Texture::PixelCoordinates);
+    m_cache.boundTextureId = texture ? texture->getCacheId() : 0;
+}
+
+void RenderTarget::applyShader(const Shader* shader)
+{
+    Shader::bind(shader);
+}
+
+} // namespace zk

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <zk/RenderStates.hpp>
+
+namespace zk
+{
+
+class RenderTarget;
+
+// Something that can draw itself into a render target, through the target's vertex draw.
+class Drawable
+{
+public:
+    virtual ~Drawable() = default;
+
+protected:
+    friend class RenderTarget;
+
+    // Draws the object into the target with the given states (a copy the object may adjust).
+    virtual void draw(RenderTarget& target, RenderStates states) const = 0;
+};
+
+} // namespace zk

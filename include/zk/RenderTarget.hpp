@@ -1,0 +1,104 @@
+#pragma once
+
+#include <zk/BlendMode.hpp>
+#include <zk/Color.hpp>
+#include <zk/NonCopyable.hpp>
+#include <zk/PrimitiveType.hpp>
+#include <zk/Rect.hpp>
+#include <zk/RenderStates.hpp>
+#include <zk/Vector2.hpp>
+#include <zk/Vertex.hpp>
+#include <zk/View.hpp>
+
+#include <cstdint>
+
+namespace zk
+{
+
+class Drawable;
+
+// The base of everything that can be drawn into (a render window). It turns draw calls into
+// fixed-function OpenGL on the target's own context, remembers the GL state it set last so
+// that repeated draws change nothing needlessly, and maps between window pixels and world
+// coordinates through its views. Up to four vertices are transformed on the processor, so
+// consecutive sprites cost no matrix or vertex-array changes.
+class RenderTarget : NonCopyable
+{
+public:
+    virtual ~RenderTarget() = default;
+
+    // The size of the drawable area in pixels.
+    virtual Vector2u getSize() const = 0;
+
+    // Makes the target's context current on the calling thread (or releases it); false on
+    // failure.
+    virtual bool activate(bool active) = 0;
+
+    // Fills the whole target with the colour (whatever the view).
+    void clear(const Color& color = Color(0, 0, 0, 255));
+
+    // Uses the view for the following draws.
+    void setView(const View& view);
+    const View& getView() const { return m_view; }
+
+    // The view showing the whole target, one world unit per pixel.
+    const View& getDefaultView() const { return m_defaultView; }
+
+    // The part of the target, in whole pixels, that the view's viewport covers.
+    IntRect getViewport(const View& view) const;
+
+    // A window pixel in world coordinates, through the current or the given view.
+    Vector2f mapPixelToCoords(const Vector2i& point) const;
+    Vector2f mapPixelToCoords(const Vector2i& point, const View& view) const;
+
+    // World coordinates as a window pixel, through the current or the given view.
+    Vector2i mapCoordsToPixel(const Vector2f& point) const;
+    Vector2i mapCoordsToPixel(const Vector2f& point, const View& view) const;
+
+    // Lets the drawable draw itself with a copy of the states.
+    void draw(const Drawable& drawable, const RenderStates& states = RenderStates::Default);
+
+    // Draws the vertices as primitives of the type; nothing for none or null.
+    void draw(const Vertex* vertices, std::uint64_t count, PrimitiveType type,
+              const RenderStates& states = RenderStates::Default);
+
+    // Saves the OpenGL state (attributes and the three matrices), then resets it for drawing.
+    void pushGLStates();
+
+    // Restores the state saved by pushGLStates; the next draw sets its states up afresh.
+    void popGLStates();
+
+    // Sets up the OpenGL state the target draws with, forgetting what it set before. Call it
+    // after OpenGL calls of your own that were not bracketed by pushGLStates/popGLStates.
+    void resetGLStates();
+
+protected:
+    RenderTarget() = default;
+
+    // Fits the views to the target; to be called once its context exists and its size is known.
+    void initialize();
+
+private:
+    // What the target last did to the GL state of its context.
+    struct GlStateCache
+    {
+        bool statesReady = false;
+        bool viewDirty = false;
+        BlendMode appliedBlendMode;
+        std::uint64_t boundTextureId = 0;
+        bool smallBatchActive = false;
+        Vertex smallBatch[4];
+    };
+
+    void applyCurrentView();
+    void applyBlendMode(const BlendMode& mode);
+    void applyTransform(const Transform& transform);
+    void applyTexture(const Texture* texture);
+    void applyShader(const Shader* shader);
+
+    View m_defaultView;
+    View m_view;
+    GlStateCache m_cache;
+};
+
+} // namespace zk

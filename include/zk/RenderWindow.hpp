@@ -1,0 +1,45 @@
+#pragma once
+
+#include <zk/Image.hpp>
+#include <zk/RenderTarget.hpp>
+#include <zk/Window.hpp>
+
+namespace zk
+{
+
+// A window whose OpenGL context is drawn into with the graphics module: a new top-level
+// window, or one built on a native window the application owns (such as a child panel).
+class RenderWindow : public Window, public RenderTarget
+{
+public:
+    // No window yet; Window::create opens one.
+    RenderWindow();
+
+    // A new native window; see Window::create.
+    RenderWindow(VideoMode mode, const String& title, unsigned int style = Style::Default,
+                 const ContextSettings& settings = ContextSettings());
+
+    // Draws into the application's native window, which stays the application's.
+    explicit RenderWindow(WindowHandle handle, const ContextSettings& settings = ContextSettings());
+
+    ~RenderWindow() override;
+
+    // The client area's size in pixels, as the window last recorded it.
+    Vector2u getSize() const override;
+
+    // Makes the window's context current (or releases it); false on failure.
+    bool activate(bool active) override;
+
+    // A copy of what the window shows now, top row first; empty when its context cannot be
+    // activated.
+    Image capture() const;
+
+protected:
+    // Fits the views to the new window.
+    void onCreate() override;
+
+    // Applies the same view to the new size at the next draw.
+    void onResize() override;
+};
+
+} // namespace zk

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <zk/Color.hpp>
+#include <zk/Drawable.hpp>
+#include <zk/Rect.hpp>
+#include <zk/Transformable.hpp>
+#include <zk/Vertex.hpp>
+
+namespace zk
+{
+
+class Texture;
+
+// A rectangular part of a texture drawn as a quad that can be positioned, rotated, scaled and
+// tinted. The sprite does not own its texture, which must outlive it. A negative width or
+// height of the texture rectangle mirrors the picture inside the same quad.
+class Sprite : public Drawable, public Transformable
+{
+public:
+    // No texture: draws nothing.
+    Sprite();
+
+    // Shows the whole texture.
+    explicit Sprite(const Texture& texture);
+
+    // Shows the given part of the texture, in texels.
+    Sprite(const Texture& texture, const IntRect& rectangle);
+
+    // Shows the texture. The rectangle becomes the whole texture when resetRect is set, or
+    // when the sprite had neither a texture nor a rectangle; otherwise it stays as it was.
+    void setTexture(const Texture& texture, bool resetRect = false);
+
+    // Shows the given part of the texture, in texels.
+    void setTextureRect(const IntRect& rectangle);
+
+    // Tints the sprite: the colour is multiplied with the texels (white leaves them as they are).
+    void setColor(const Color& color);
+
+    // The texture shown, or null.
+    const Texture* getTexture() const { return m_texture; }
+    const IntRect& getTextureRect() const { return m_textureRect; }
+    Color getColor() const { return m_vertices[0].color; }
+
+    // The quad in the sprite's own coordinates: (0, 0, |width|, |height|).
+    FloatRect getLocalBounds() const;
+
+    // The axis-aligned box around the transformed quad.
+    FloatRect getGlobalBounds() const;
+
+    // The quad, in triangle-strip order.
+    const Vertex* getVertices() const { return m_vertices; }
+
+private:
+    void draw(RenderTarget& target, RenderStates states) const override;
+    void updatePositions();
+    void updateTexCoords();
+
+    Vertex m_vertices[4];
+    const Texture* m_texture = nullptr;
+    IntRect m_textureRect;
+};
+
+} // namespace zk

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <zk/Color.hpp>
+#include <zk/Image.hpp>
+#include <zk/RenderWindow.hpp>
+#include <zk/Texture.hpp>
+
+#include <windows.h>
+
+#include <GL/gl.h>
+
+#include <cstdlib>
+#include <memory>
+#include <ostream>
+
+// Helpers of the drawing tests: borderless render windows, small textures, and colour
+// comparisons with a tolerance for rounding in blending.
+
+inline std::unique_ptr<zk::RenderWindow> makeRenderWindow(unsigned int width, unsigned int height)
+{
+    return std::make_unique<zk::RenderWindow>(zk::VideoMode(width, height, 32), "ZELK render test",
+                                              zk::Style::None);
+}
+
+// A 2 x 2 texture: red top left, green top right, blue bottom left, white bottom right.
+inline zk::Image quadrantImage()
+{
+    zk::Image image;
+    image.create(2, 2, zk::Color::White);
+    image.setPixel(0, 0, zk::Color::Red);
+    image.setPixel(1, 0, zk::Color::Green);
+    image.setPixel(0, 1, zk::Color::Blue);
+    return image;
+}
+
+inline bool closeTo(const zk::Color& left, const zk::Color& right, int tolerance = 1)
+{
+    return std::abs(left.r - right.r) <= tolerance && std::abs(left.g - right.g) <= tolerance &&
+           std::abs(left.b - right.b) <= tolerance && std::abs(left.a - right.a) <= tolerance;
+}
+
+namespace zk
+{
+inline std::ostream& operator<<(std::ostream& stream, const Color& color)
+{
+    return stream << "(" << int(color.r) << ", " << int(color.g) << ", " << int(color.b) << ", "
+                  << int(color.a) << ")";
+}
+} // namespace zk
+
+inline GLint integerState(GLenum name)
+{
+    GLint value = 0;
+    glGetIntegerv(name, &value);
+    return value;
+}

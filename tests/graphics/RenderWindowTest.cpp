@@ -1,0 +1,190 @@
+#include "graphics/RenderSupport.hpp"
+
+#include <zk/Event.hpp>
+#include <zk/Sprite.hpp>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using zk::Color;
+using zk::Image;
+using zk::Sprite;
+using zk::Vector2f;
+
+namespace
+{
+
+LRESULT CALLBACK panelProcedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return DefWindowProcW(handle, message, wParam, lParam);
+}
+
+// A host window with a 300 x 400 child panel, as an application would build them.
+class Panel
+{
+public:
+    Panel()
+    {
+        WNDCLASSW windowClass = {};
+        windowClass.lpfnWndProc = &panelProcedure;
+        windowClass.hInstance = GetModuleHandleW(NULL);
+        windowClass.lpszClassName = L"Render window test host";
+        RegisterClassW(&windowClass);
+        m_host = CreateWindowExW(0, L"Render window test host", L"Host", WS_POPUP | WS_VISIBLE, 0,
+                                 0, 340, 440, NULL, NULL, GetModuleHandleW(NULL), NULL);
+        m_panel = CreateWindowExW(0, L"STATIC", NULL, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 20,
+                                  20, 300, 400, m_host, NULL, GetModuleHandleW(NULL), NULL);
+    }
+    ~Panel() { DestroyWindow(m_host); }
+    Panel(const Panel&) = delete;
+    Panel& operator=(const Panel&) = delete;
+
+    HWND handle() const { return m_panel; }
+
+private:
+    HWND m_host;
+    HWND m_panel;
+};
+
+// Draws the sprite on black and captures the window.
+Image drawn(zk::RenderWindow& window, const Sprite& sprite)
+{
+    window.clear(Color::Black);
+    window.draw(sprite, zk::RenderStates::Default);
+    return window.capture();
+}
+
+struct Probe
+{
+    unsigned int x;
+    unsigned int y;
+    Color expected;
+};
+
+void expectPixels(const Image& image, const std::vector<Probe>& probes, const std::string& what)
+{
+    for (const Probe& probe : probes)
+        EXPECT_EQ(image.getPixel(probe.x, probe.y), probe.expected)
+            << what << " at " << probe.x << "," << probe.y;
+}
+
+} // namespace
+
+TEST(RenderWindow, OnAPanelItsDefaultViewIsThePanel)
+{
+    Panel panel;
+    zk::RenderWindow window(panel.handle());
+    EXPECT_EQ(window.getSize(), zk::Vector2u(300, 400));
+    EXPECT_EQ(window.getDefaultView().getCenter(), Vector2f(150.f, 200.f));
+    EXPECT_EQ(window.getDefaultView().getSize(), Vector2f(300.f, 400.f));
+    EXPECT_EQ(window.getView().getSize(), Vector2f(300.f, 400.f));
+
+    window.clear(Color::Blue);
+    const Image image = window.capture();
+    ASSERT_EQ(image.getSize(), zk::Vector2u(300, 400));
+    EXPECT_EQ(image.getPixel(299, 399), Color::Blue);
+}
+
+TEST(RenderWindow, CaptureReturnsTheTopRowFirst)
+{
+    auto window = makeRenderWindow(2, 2);
+    window->clear(Color::Black);
+    const std::vector<zk::Vertex> corner = {
+        zk::Vertex(Vector2f(0, 0), Color::Red), zk::Vertex(Vector2f(0, 1), Color::Red),
+        zk::Vertex(Vector2f(1, 0), Color::Red), zk::Vertex(Vector2f(1, 1), Color::Red)};
+    window->draw(corner.data(), corner.size(), zk::PrimitiveType::TriangleStrip);
+
+    const Image image = window->capture();
+    ASSERT_EQ(image.getSize(), zk::Vector2u(2, 2));
+    EXPECT_EQ(image.getPixel(0, 0), Color::Red);
+    EXPECT_EQ(image.getPixel(1, 0), Color::Black);
+    EXPECT_EQ(image.getPixel(0, 1), Color::Black);
+    EXPECT_EQ(image.getPixel(1, 1), Color::Black);
+}
+
+TEST(RenderWindow, CaptureWithoutAContextIsEmpty)
+{
+    zk::RenderWindow closed;
+    EXPECT_EQ(closed.capture().getSize(), zk::Vector2u(0, 0));
+}
+
+TEST(RenderWindow, AfterAResizeTheSameWorldFillsTheWindow)
+{
+    // Narrowed from 200 to 100 pixels: the 200 world units of the view now fill 100 pixels.
+    // (Narrowing, because Wine grows a window's OpenGL drawable only later.)
+    auto window = makeRenderWindow(200, 100);
+    const HWND handle = window->getSystemHandle();
+    SetWindowPos(handle, NULL, 0, 0, 100, 100, SWP_NOMOVE | SWP_NOZORDER);
+    zk::Event event;
+    bool resized = false;
+    while (window->pollEvent(event))
+        resized = resized || event.kind == zk::Event::SizeChanged;
+    ASSERT_TRUE(resized);
+    ASSERT_EQ(window->getSize(), zk::Vector2u(100, 100));
+    EXPECT_EQ(window->getView().getSize(), Vector2f(200.f, 100.f));
+
+    // The left half of the view is the left half of the narrower window.
+    window->clear(Color::Black);
+    const std::vector<zk::Vertex> left = {
+        zk::Vertex(Vector2f(0, 0), Color::Red), zk::Vertex(Vector2f(0, 100), Color::Red),
+        zk::Vertex(Vector2f(100, 0), Color::Red), zk::Vertex(Vector2f(100, 100), Color::Red)};
+    window->draw(left.data(), left.size(), zk::PrimitiveType::TriangleStrip);
+    const Image image = window->capture();
+    ASSERT_EQ(image.getSize(), zk::Vector2u(100, 100));
+    EXPECT_EQ(image.getPixel(48, 50), Color::Red);
+    EXPECT_EQ(image.getPixel(52, 50), Color::Black);
+}
+
+TEST(RenderWindow, SpritesPlacedTurnedScaledMirroredAndTinted)
+{
+    auto window = makeRenderWindow(60, 60);
+    zk::Texture texture;
+    ASSERT_TRUE(texture.loadFromImage(quadrantImage(), zk::IntRect()));
+    const Color red = Color::Red, green = Color::Green, blue = Color::Blue, white = Color::White,
+                black = Color::Black;
+
+    // Each texel becomes 10 x 10 pixels; probes sit in the middle of each quadrant.
+    Sprite sprite(texture);
+    sprite.setScale(10.f, 10.f);
+    sprite.setPosition(20.f, 20.f);
+    expectPixels(drawn(*window, sprite),
+                 {{25, 25, red},
+                  {35, 25, green},
+                  {25, 35, blue},
+                  {35, 35, white},
+                  {15, 15, black},
+                  {45, 45, black}},
+                 "placed");
+
+    // A quarter turn clockwise about its centre: the left column moves to the top row.
+    sprite.setOrigin(1.f, 1.f);
+    sprite.setPosition(30.f, 30.f);
+    sprite.setRotation(90.f);
+    expectPixels(drawn(*window, sprite),
+                 {{25, 25, blue}, {35, 25, red}, {25, 35, white}, {35, 35, green}}, "rotated 90");
+
+    sprite.setRotation(180.f);
+    expectPixels(drawn(*window, sprite),
+                 {{25, 25, white}, {35, 25, blue}, {25, 35, green}, {35, 35, red}}, "rotated 180");
+
+    // Scaled: 20 x 20 pixels per texel around the same centre.
+    sprite.setRotation(0.f);
+    sprite.setScale(20.f, 20.f);
+    expectPixels(drawn(*window, sprite),
+                 {{15, 15, red}, {45, 15, green}, {15, 45, blue}, {45, 45, white}}, "scaled");
+
+    // A negative width mirrors the texture inside the same quad.
+    sprite.setScale(10.f, 10.f);
+    sprite.setTextureRect(zk::IntRect(2, 0, -2, 2));
+    expectPixels(drawn(*window, sprite),
+                 {{25, 25, green}, {35, 25, red}, {25, 35, white}, {35, 35, blue}}, "mirrored");
+
+    // Tinted: the colour multiplies the texels.
+    sprite.setTextureRect(zk::IntRect(0, 0, 2, 2));
+    sprite.setColor(Color(255, 0, 255, 255));
+    expectPixels(drawn(*window, sprite),
+                 {{25, 25, red}, {35, 25, black}, {25, 35, blue}, {35, 35, Color(255, 0, 255)}},
+                 "tinted");
+}
