@@ -2,6 +2,7 @@
 
 #include <zk/Clock.hpp>
 #include <zk/Context.hpp>
+#include <zk/Window.hpp>
 
 #include <gtest/gtest.h>
 
@@ -91,6 +92,28 @@ TEST(ContextStress, ContextCyclesGiveBackWhatTheyTook)
         ASSERT_TRUE(drawAndCheck(cycle)) << cycle;
     }
     std::printf("context cycle: %.2f ms\n", clock.getElapsedTime().asSeconds() * 1000.f / cycles);
+    expectNothingKept(before, countObjects());
+}
+
+TEST(ContextStress, WindowCyclesGiveBackWhatTheyTook)
+{
+    TestResource registry;
+    {
+        zk::Window warmUp(zk::VideoMode(64, 48, 32), "warm-up", zk::Style::Titlebar);
+    }
+    const ProcessObjects before = countObjects();
+    const zk::Clock clock;
+    const int cycles = 200;
+    zk::Window window;
+    for (int cycle = 0; cycle < cycles; ++cycle)
+    {
+        window.create(zk::VideoMode(64, 48, 32), "cycle", zk::Style::Titlebar | zk::Style::Close);
+        ASSERT_TRUE(window.setActive(true)) << cycle;
+        ASSERT_TRUE(drawAndCheck(cycle)) << cycle;
+        window.display();
+        window.close();
+    }
+    std::printf("window cycle: %.2f ms\n", clock.getElapsedTime().asSeconds() * 1000.f / cycles);
     expectNothingKept(before, countObjects());
 }
 
