@@ -12,6 +12,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -47,6 +48,12 @@ zk::Image pattern(unsigned int size)
                 x, y,
                 zk::Color(static_cast<std::uint8_t>(x * 4), static_cast<std::uint8_t>(y * 4), 128));
     return image;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
 }
 
 double perSecond(double count, zk::Time time)
@@ -308,29 +315,36 @@ int main()
     sprites(window, texture);
     handWritten(window, texture);
 
-    std::printf("%d quads a frame, 32 x 32 texels each, %d frames a round\n", QuadCount, Frames);
-    std::printf("%-44s %14s\n", "", "quads per second");
-    for (int round = 1; round <= 3; ++round)
+    // Rounds alternate between the two sides, and medians are printed, since a shared
+    // machine's load comes and goes.
+    const int rounds = 7;
+    std::vector<double> library, manual, batched, demo, handFrames;
+    for (int round = 0; round < rounds; ++round)
     {
-        const double library = sprites(window, texture);
-        const double manual = handWritten(window, texture);
-        const double batched = oneDraw(window, texture);
-        std::printf("round %d\n", round);
-        std::printf("  %-42s %14.0f\n", "RenderWindow::draw(sprite), one each", library);
-        std::printf("  %-42s %14.0f\n", "hand-written glDrawArrays, one each", manual);
-        std::printf("  %-42s %14.0f\n", "RenderWindow::draw, one 40000-vertex draw", batched);
-        std::printf("  %-42s %13.0f%%\n", "sprites against hand-written", 100.0 * library / manual);
+        library.push_back(sprites(window, texture));
+        manual.push_back(handWritten(window, texture));
+        batched.push_back(oneDraw(window, texture));
+    }
+    const zk::Image picture = pattern(64);
+    for (int round = 0; round < rounds; ++round)
+    {
+        demo.push_back(demoFrames(picture));
+        handFrames.push_back(handWrittenFrames(picture));
     }
 
-    const zk::Image picture = pattern(64);
-    std::printf("two 300 x 400 panels, one textured quad each, %d frames\n", PanelFrames);
-    for (int round = 1; round <= 3; ++round)
-    {
-        const double demo = demoFrames(picture);
-        const double manual = handWrittenFrames(picture);
-        std::printf(
-            "round %d: demo drawing %.0f frames/s, hand-written WGL %.0f frames/s (%.0f%%)\n",
-            round, demo, manual, 100.0 * demo / manual);
-    }
+    std::printf("%d quads a frame, 32 x 32 texels each, %d frames a round, median of %d rounds\n",
+                QuadCount, Frames, rounds);
+    std::printf("  %-44s %12.0f quads/s\n", "RenderWindow::draw(sprite), one each",
+                median(library));
+    std::printf("  %-44s %12.0f quads/s\n", "hand-written glDrawArrays, one each", median(manual));
+    std::printf("  %-44s %12.0f quads/s\n", "RenderWindow::draw, one 40000-vertex draw",
+                median(batched));
+    std::printf("  %-44s %12.0f%%\n", "sprites against hand-written",
+                100.0 * median(library) / median(manual));
+    std::printf("two 300 x 400 panels, one textured quad each, %d frames a round\n", PanelFrames);
+    std::printf("  %-44s %12.0f frames/s\n", "the demo's drawing", median(demo));
+    std::printf("  %-44s %12.0f frames/s\n", "hand-written WGL", median(handFrames));
+    std::printf("  %-44s %12.0f%%\n", "demo against hand-written",
+                100.0 * median(demo) / median(handFrames));
     return 0;
 }
