@@ -14,7 +14,6 @@
 
 #include <GL/gl.h>
 
-
 typedef unsigned int GLhandleARB;
 typedef char GLcharARB;
 
