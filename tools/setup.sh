@@ -10,7 +10,7 @@ deps="$root/deps"
 prefix="$deps/mingw"
 
 packages=(
-  cmake make
+  cmake make procps
   g++-mingw-w64-x86-64-posix
   wine64
   xvfb xauth x11-utils xdotool imagemagick
