@@ -70,8 +70,7 @@ void RenderTarget::clear(const Color& color)
     if (!activate(true))
         return;
 
-    Texture::bind(nullptr, Texture::PixelCoordinates);
-    m_cache.boundTextureId = 0;
+    applyTexture(nullptr);
 
     glClearColor(color.r / 255.f, color.g / 255.f, color.b / 255.f, color.a / 255.f);
     glClear(GL_COLOR_BUFFER_BIT);
@@ -155,11 +154,11 @@ void RenderTarget::draw(const Vertex* vertices, std::uint64_t count, PrimitiveTy
             cached.texCoords = vertices[i].texCoords;
         }
         if (!m_cache.smallBatchActive)
-            glLoadMatrixf(Transform::Identity.getMatrix());
+            applyTransform(Transform::Identity);
     }
     else
     {
-        glLoadMatrixf(states.transform.getMatrix());
+        applyTransform(states.transform);
     }
 
     if (m_cache.viewDirty)
@@ -170,13 +169,10 @@ void RenderTarget::draw(const Vertex* vertices, std::uint64_t count, PrimitiveTy
 
     const std::uint64_t textureId = states.texture ? states.texture->getCacheId() : 0;
     if (textureId != m_cache.boundTextureId)
-    {
-        Texture::bind(states.texture, Texture::PixelCoordinates);
-        m_cache.boundTextureId = textureId;
-    }
+        applyTexture(states.texture);
 
     if (states.shader)
-        Shader::bind(states.shader);
+        applyShader(states.shader);
 
     if (!small)
         pointArraysAt(vertices);
@@ -186,7 +182,7 @@ void RenderTarget::draw(const Vertex* vertices, std::uint64_t count, PrimitiveTy
     glDrawArrays(primitiveToGl(type), 0, static_cast<GLsizei>(count));
 
     if (states.shader)
-        Shader::bind(nullptr);
+        applyShader(nullptr);
 
     m_cache.smallBatchActive = small;
 }

@@ -219,7 +219,7 @@ bool Window::setActive(bool active) const
 
 void Window::display()
 {
-    if (m_context && setActive(true))
+    if (setActive(true))
         m_context->display();
 
     // The wait counts from the end of the previous frame, so the whole frame interval is held.
