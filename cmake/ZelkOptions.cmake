@@ -1,14 +1,14 @@
-# Compiler warnings and the statically linked runtime shared by every ZELK target.
-
-# The executables must run on a Windows PC with nothing installed beside them.
-if(MSVC)
-  set(CMAKE_MSVC_RUNTIME_LIBRARY "MultiThreaded$<$<CONFIG:Debug>:Debug>")
-elseif(MINGW)
-  add_link_options(-static)
-endif()
+# Compiler warnings, the statically linked runtime and the shape of a module, shared by every
+# ZELK target.
 
 # Unicode-neutral Win32 headers: the library names the A or W form it calls.
 add_compile_definitions(WIN32_LEAN_AND_MEAN NOMINMAX)
+
+# The executables must run on a Windows PC with nothing installed beside them. MSVC's runtime
+# choice is a setting of each executable's own project, so only this project's targets get it.
+if(MSVC)
+  set(CMAKE_MSVC_RUNTIME_LIBRARY "MultiThreaded$<$<CONFIG:Debug>:Debug>")
+endif()
 
 function(zk_enable_warnings target)
   if(MSVC)
@@ -19,10 +19,46 @@ function(zk_enable_warnings target)
   endif()
 endfunction()
 
-# Declares a static library of one module, with its public headers in include/.
-function(zk_add_module target)
-  add_library(${target} STATIC ${ARGN})
-  target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}/include"
-                                       PRIVATE "${PROJECT_SOURCE_DIR}")
+# With MinGW the C++ runtime, libgcc and winpthread are linked into every program (and DLL)
+# made with the library, also a consumer's own, so they import only system DLLs.
+function(zk_use_static_runtime target)
+  if(MINGW)
+    target_link_options(${target} PUBLIC -static)
+  endif()
+endfunction()
+
+# zk_add_module(<target> <module> <sources...>)
+# Declares one module: a static library, or a DLL with its import library when
+# BUILD_SHARED_LIBS is on, exporting what its public headers mark with ZK_<MODULE>_API.
+function(zk_add_module target module)
+  add_library(${target} ${ARGN})
+  add_library(zk::${module} ALIAS ${target})
+  string(TOUPPER "${module}" upper)
+  target_compile_definitions(${target} PRIVATE ZK_${upper}_EXPORTS)
+  target_include_directories(${target}
+    PUBLIC "$<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/include>"
+           "$<BUILD_INTERFACE:${ZK_GENERATED_INCLUDE_DIR}>"
+           "$<INSTALL_INTERFACE:include>"
+    PRIVATE "${PROJECT_SOURCE_DIR}")
+  target_compile_features(${target} PUBLIC cxx_std_17)
+  set_target_properties(${target} PROPERTIES EXPORT_NAME ${module})
+  if(BUILD_SHARED_LIBS)
+    # zelk-system.dll beside its import library libzelk-system.dll.a (zelk-system.lib with MSVC).
+    set_target_properties(${target} PROPERTIES PREFIX "")
+  endif()
+  zk_use_static_runtime(${target})
   zk_enable_warnings(${target})
+endfunction()
+
+# Copies the module DLLs beside an executable of the build, so it starts from its own folder.
+function(zk_copy_module_dlls target)
+  if(NOT BUILD_SHARED_LIBS)
+    return()
+  endif()
+  add_dependencies(${target} zelk-system zelk-window zelk-graphics)
+  foreach(module zelk-system zelk-window zelk-graphics)
+    add_custom_command(TARGET ${target} POST_BUILD
+      COMMAND "${CMAKE_COMMAND}" -E copy_if_different "$<TARGET_FILE:${module}>"
+              "$<TARGET_FILE_DIR:${target}>")
+  endforeach()
 endfunction()

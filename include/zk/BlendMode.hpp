@@ -1,12 +1,14 @@
 #pragma once
 
+#include <zk/Config.hpp>
+
 namespace zk
 {
 
 // How drawn pixels are mixed with the target's: per channel, source x source factor is
 // combined with destination x destination factor by the equation, with separate factors and
 // equation for the colour channels and for alpha.
-struct BlendMode
+struct ZK_GRAPHICS_API BlendMode
 {
     // The enumerator order is not the order of the OpenGL constants they stand for.
     enum Factor
@@ -73,12 +75,12 @@ constexpr bool operator!=(const BlendMode& left, const BlendMode& right)
 }
 
 // Blends by the source's alpha: (SrcAlpha, OneMinusSrcAlpha, Add, One, OneMinusSrcAlpha, Add).
-extern const BlendMode BlendAlpha;
+extern ZK_GRAPHICS_API const BlendMode BlendAlpha;
 // Adds the source, weighted by its alpha: (SrcAlpha, One, Add, One, One, Add).
-extern const BlendMode BlendAdd;
+extern ZK_GRAPHICS_API const BlendMode BlendAdd;
 // Multiplies source and destination: (DstColor, Zero, Add, DstColor, Zero, Add).
-extern const BlendMode BlendMultiply;
+extern ZK_GRAPHICS_API const BlendMode BlendMultiply;
 // Overwrites the destination: (One, Zero, Add, One, Zero, Add).
-extern const BlendMode BlendNone;
+extern ZK_GRAPHICS_API const BlendMode BlendNone;
 
 } // namespace zk

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <zk/Config.hpp>
 #include <zk/Time.hpp>
 
 namespace zk
@@ -7,7 +8,7 @@ namespace zk
 
 // A stopwatch over the high-resolution performance counter. It starts running when it is
 // constructed and has no stopped state.
-class Clock
+class ZK_SYSTEM_API Clock
 {
 public:
     Clock();

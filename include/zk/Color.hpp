@@ -1,5 +1,7 @@
 #pragma once
 
+#include <zk/Config.hpp>
+
 #include <cstdint>
 
 namespace zk
@@ -7,7 +9,7 @@ namespace zk
 
 // An 8-bit RGBA colour: four channels stored in the order r, g, b, a with nothing between
 // them. Arithmetic saturates per channel instead of wrapping.
-class Color
+class ZK_GRAPHICS_API Color
 {
 public:
     // Opaque black.

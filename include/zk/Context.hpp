@@ -1,5 +1,6 @@
 #pragma once
 
+#include <zk/Config.hpp>
 #include <zk/ContextSettings.hpp>
 #include <zk/GlResource.hpp>
 #include <zk/NonCopyable.hpp>
@@ -17,7 +18,7 @@ class GlContext;
 // A stand-alone OpenGL context drawing into a hidden window of its own, for OpenGL work
 // without a visible window (off-screen drawing, resource loading on another thread). It
 // shares textures and display lists with every other context of the process.
-class Context : GlResource, NonCopyable
+class ZK_WINDOW_API Context : GlResource, NonCopyable
 {
 public:
     // An untyped OpenGL or WGL entry point; null means "not found".

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <zk/Config.hpp>
+
 #include <ostream>
 
 namespace zk
@@ -9,6 +11,6 @@ namespace zk
 // the C runtime's standard error, which is flushed at once, when a message is flushed
 // (std::endl), when the buffer is full, or at normal exit. Write errors are ignored, so the
 // stream never fails. Writes from several threads at once are not serialised.
-std::ostream& err();
+ZK_SYSTEM_API std::ostream& err();
 
 } // namespace zk

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <zk/Config.hpp>
+
 namespace zk
 {
 
@@ -7,7 +9,7 @@ namespace zk
 // stand-alone contexts). While at least one exists the library's hidden OpenGL contexts are
 // up: the first one brings them up and the last one tears them down, so OpenGL objects made
 // under any context can be used under every other.
-class GlResource
+class ZK_WINDOW_API GlResource
 {
 protected:
     // Registers one more resource, then makes sure the calling thread has a current context.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <zk/Config.hpp>
 #include <zk/Color.hpp>
 #include <zk/Rect.hpp>
 #include <zk/Vector2.hpp>
@@ -16,7 +17,7 @@ class InputStream;
 // red, green, blue, alpha (255 opaque, 0 transparent), in one contiguous array. An image is
 // either empty (0x0, no bytes) or has a non-zero width and height. Copying an image copies its
 // pixels.
-class Image
+class ZK_GRAPHICS_API Image
 {
 public:
     // An empty image.

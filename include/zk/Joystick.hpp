@@ -1,5 +1,6 @@
 #pragma once
 
+#include <zk/Config.hpp>
 #include <zk/String.hpp>
 
 #include <cstdint>
@@ -12,7 +13,7 @@ namespace zk
 // update()); none touches the device. An index out of range (a joystick of MaxJoysticks or
 // more, a button of MaxButtons or more, an axis outside Axis) reads as a disconnected
 // joystick: false, 0 or the default identification.
-class Joystick
+class ZK_WINDOW_API Joystick
 {
 public:
     static constexpr unsigned int MaxJoysticks = 8;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <zk/Config.hpp>
 #include <zk/NonCopyable.hpp>
 
 namespace zk
@@ -9,7 +10,7 @@ class Mutex;
 
 // Owns one level of a mutex for the lifetime of a scope: locks it on construction and unlocks
 // it on destruction, on every path out of the scope, exceptions included. Not copyable.
-class Lock : NonCopyable
+class ZK_SYSTEM_API Lock : NonCopyable
 {
 public:
     // Locks mutex, blocking until the calling thread owns it.

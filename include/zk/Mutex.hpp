@@ -1,5 +1,6 @@
 #pragma once
 
+#include <zk/Config.hpp>
 #include <zk/NonCopyable.hpp>
 
 namespace zk
@@ -13,7 +14,7 @@ class MutexImpl;
 // A recursive mutex: the thread that owns it may lock it again at once, and must unlock it as
 // many times as it locked it. Locking has no time-out. It must not be owned by any thread when
 // it is destroyed. Not copyable.
-class Mutex : NonCopyable
+class ZK_SYSTEM_API Mutex : NonCopyable
 {
 public:
     Mutex();

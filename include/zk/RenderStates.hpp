@@ -1,5 +1,6 @@
 #pragma once
 
+#include <zk/Config.hpp>
 #include <zk/BlendMode.hpp>
 #include <zk/Transform.hpp>
 
@@ -13,7 +14,7 @@ class Texture;
 // caller keeps them alive until the draw returns. Null draws untextured, with the fixed
 // pipeline. A single state converts implicitly, so a draw call can be given just a blend mode,
 // a transform, a texture or a shader.
-struct RenderStates
+struct ZK_GRAPHICS_API RenderStates
 {
     // Alpha blending, identity transform, no texture, no shader.
     RenderStates();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <zk/Config.hpp>
 #include <zk/BlendMode.hpp>
 #include <zk/Color.hpp>
 #include <zk/NonCopyable.hpp>
@@ -22,7 +23,7 @@ class Drawable;
 // that repeated draws change nothing needlessly, and maps between window pixels and world
 // coordinates through its views. Up to four vertices are transformed on the processor, so
 // consecutive sprites cost no matrix or vertex-array changes.
-class RenderTarget : NonCopyable
+class ZK_GRAPHICS_API RenderTarget : NonCopyable
 {
 public:
     virtual ~RenderTarget() = default;

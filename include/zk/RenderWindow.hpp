@@ -1,5 +1,6 @@
 #pragma once
 
+#include <zk/Config.hpp>
 #include <zk/Image.hpp>
 #include <zk/RenderTarget.hpp>
 #include <zk/Window.hpp>
@@ -9,7 +10,7 @@ namespace zk
 
 // A window whose OpenGL context is drawn into with the graphics module: a new top-level
 // window, or one built on a native window the application owns (such as a child panel).
-class RenderWindow : public Window, public RenderTarget
+class ZK_GRAPHICS_API RenderWindow : public Window, public RenderTarget
 {
 public:
     // No window yet; Window::create opens one.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <zk/Config.hpp>
 #include <zk/Vector3.hpp>
 
 #include <cstdint>
@@ -10,7 +11,7 @@ namespace zk
 // Motion and orientation sensors. Each type may be available, may be switched on by the
 // application and then reports a three-component value. No sensor is available on Windows:
 // every query answers false or (0, 0, 0).
-class Sensor
+class ZK_WINDOW_API Sensor
 {
 public:
     enum Type : std::int32_t

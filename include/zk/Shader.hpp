@@ -1,5 +1,6 @@
 #pragma once
 
+#include <zk/Config.hpp>
 #include <zk/GlResource.hpp>
 #include <zk/NonCopyable.hpp>
 #include <zk/Vector2.hpp>
@@ -19,7 +20,7 @@ class Transform;
 // from files, strings or streams. Its uniform variables ("parameters") are set by name; the
 // textures it samples are recorded and bound to texture units of their own whenever the shader
 // is bound. Usable only where isAvailable() says so. Not copyable.
-class Shader : GlResource, NonCopyable
+class ZK_GRAPHICS_API Shader : GlResource, NonCopyable
 {
 public:
     // The stage of a single source text.

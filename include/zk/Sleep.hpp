@@ -1,5 +1,6 @@
 #pragma once
 
+#include <zk/Config.hpp>
 #include <zk/Time.hpp>
 
 namespace zk
@@ -8,6 +9,6 @@ namespace zk
 // Blocks the calling thread for the given span, truncated to whole milliseconds, with the
 // system timer at its finest period meanwhile. A negative span returns at once; a zero span
 // still yields the rest of the time slice.
-void sleep(Time duration);
+ZK_SYSTEM_API void sleep(Time duration);
 
 } // namespace zk

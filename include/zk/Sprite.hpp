@@ -1,5 +1,6 @@
 #pragma once
 
+#include <zk/Config.hpp>
 #include <zk/Color.hpp>
 #include <zk/Drawable.hpp>
 #include <zk/Rect.hpp>
@@ -14,7 +15,7 @@ class Texture;
 // A rectangular part of a texture drawn as a quad that can be positioned, rotated, scaled and
 // tinted. The sprite does not own its texture, which must outlive it. A negative width or
 // height of the texture rectangle mirrors the picture inside the same quad.
-class Sprite : public Drawable, public Transformable
+class ZK_GRAPHICS_API Sprite : public Drawable, public Transformable
 {
 public:
     // No texture: draws nothing.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <zk/Config.hpp>
 #include <zk/Utf.hpp>
 
 #include <cstddef>
@@ -18,7 +19,7 @@ namespace zk
 // Positions and counts are in code points. Operations given a position beyond the size throw
 // std::out_of_range; no other operation throws, except std::bad_alloc or std::length_error
 // when memory runs out.
-class String
+class ZK_SYSTEM_API String
 {
 public:
     using Iterator = std::basic_string<unsigned int>::iterator;
@@ -142,14 +143,14 @@ private:
 };
 
 // Comparisons are lexicographic by code-point value; a proper prefix orders first.
-bool operator==(const String& left, const String& right);
-bool operator!=(const String& left, const String& right);
-bool operator<(const String& left, const String& right);
-bool operator>(const String& left, const String& right);
-bool operator<=(const String& left, const String& right);
-bool operator>=(const String& left, const String& right);
+ZK_SYSTEM_API bool operator==(const String& left, const String& right);
+ZK_SYSTEM_API bool operator!=(const String& left, const String& right);
+ZK_SYSTEM_API bool operator<(const String& left, const String& right);
+ZK_SYSTEM_API bool operator>(const String& left, const String& right);
+ZK_SYSTEM_API bool operator<=(const String& left, const String& right);
+ZK_SYSTEM_API bool operator>=(const String& left, const String& right);
 
 // A copy of left with right appended.
-String operator+(const String& left, const String& right);
+ZK_SYSTEM_API String operator+(const String& left, const String& right);
 
 } // namespace zk

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <zk/Config.hpp>
 #include <zk/GlResource.hpp>
 #include <zk/Image.hpp>
 #include <zk/Rect.hpp>
@@ -21,7 +22,7 @@ class Window;
 // texture a new process-wide identity (getCacheId), so that drawing code can tell whether a
 // texture it bound before has changed. Copying a texture copies its pixels into a new OpenGL
 // texture.
-class Texture : GlResource
+class ZK_GRAPHICS_API Texture : GlResource
 {
 public:
     // The texture-coordinate conventions of bind.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <zk/Config.hpp>
 #include <zk/NonCopyable.hpp>
 
 namespace zk
@@ -13,7 +14,7 @@ class ThreadLocalImpl;
 // One pointer-sized slot whose value differs per thread. Each thread reads null until it sets
 // its own value; the initial value is stored for the constructing thread only. The slot never
 // owns what its values point to. Not copyable.
-class ThreadLocal : NonCopyable
+class ZK_SYSTEM_API ThreadLocal : NonCopyable
 {
 public:
     // Allocates the slot and stores value for the calling thread. When the system has no slot

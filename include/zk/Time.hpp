@@ -1,5 +1,7 @@
 #pragma once
 
+#include <zk/Config.hpp>
+
 #include <cstdint>
 
 namespace zk
@@ -7,7 +9,7 @@ namespace zk
 
 // A span of time: a signed count of microseconds. Every value is valid, negative spans
 // included. Arithmetic on counts wraps around on overflow instead of being undefined.
-class Time
+class ZK_SYSTEM_API Time
 {
 public:
     // A zero span.

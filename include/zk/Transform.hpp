@@ -1,5 +1,6 @@
 #pragma once
 
+#include <zk/Config.hpp>
 #include <zk/Rect.hpp>
 #include <zk/Vector2.hpp>
 
@@ -9,7 +10,7 @@ namespace zk
 // A 2D affine transform: a 3x3 matrix kept in a 4x4 column-major float array, so that it can
 // be handed to glLoadMatrixf unchanged. The z row and column stay those of the identity.
 // Composition and point transformation work on the value in place and never allocate.
-class Transform
+class ZK_GRAPHICS_API Transform
 {
 public:
     // The identity.
@@ -73,10 +74,10 @@ private:
 };
 
 // A copy of the left transform combined with the right one (the right one acts first).
-Transform operator*(const Transform& left, const Transform& right);
+ZK_GRAPHICS_API Transform operator*(const Transform& left, const Transform& right);
 
 // Combines the left transform with the right one in place.
-Transform& operator*=(Transform& left, const Transform& right);
+ZK_GRAPHICS_API Transform& operator*=(Transform& left, const Transform& right);
 
 constexpr Vector2f operator*(const Transform& left, const Vector2f& right)
 {
@@ -84,7 +85,7 @@ constexpr Vector2f operator*(const Transform& left, const Vector2f& right)
 }
 
 // Whether all 16 elements are equal (exact float comparison).
-bool operator==(const Transform& left, const Transform& right);
-bool operator!=(const Transform& left, const Transform& right);
+ZK_GRAPHICS_API bool operator==(const Transform& left, const Transform& right);
+ZK_GRAPHICS_API bool operator!=(const Transform& left, const Transform& right);
 
 } // namespace zk

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <zk/Config.hpp>
 #include <zk/Transform.hpp>
 #include <zk/Vector2.hpp>
 
@@ -8,7 +9,7 @@ namespace zk
 
 // Base class of drawable objects placed by position, rotation, scale and origin. The combined
 // transform and its inverse are computed on first read after a change and then reused.
-class Transformable
+class ZK_GRAPHICS_API Transformable
 {
 public:
     // Origin and position (0, 0), rotation 0, scale (1, 1).

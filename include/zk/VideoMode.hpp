@@ -1,5 +1,7 @@
 #pragma once
 
+#include <zk/Config.hpp>
+
 #include <cstdint>
 #include <vector>
 
@@ -7,7 +9,7 @@ namespace zk
 {
 
 // A display mode: a size in pixels and a colour depth in bits per pixel.
-struct VideoMode
+struct ZK_WINDOW_API VideoMode
 {
     // A 0 x 0 mode of 0 bits per pixel, which is never valid.
     constexpr VideoMode() = default;
@@ -35,13 +37,13 @@ struct VideoMode
     std::uint32_t bitsPerPixel = 0;
 };
 
-bool operator==(const VideoMode& left, const VideoMode& right);
-bool operator!=(const VideoMode& left, const VideoMode& right);
+ZK_WINDOW_API bool operator==(const VideoMode& left, const VideoMode& right);
+ZK_WINDOW_API bool operator!=(const VideoMode& left, const VideoMode& right);
 
 // Orders by colour depth first, then by width, then by height.
-bool operator<(const VideoMode& left, const VideoMode& right);
-bool operator>(const VideoMode& left, const VideoMode& right);
-bool operator<=(const VideoMode& left, const VideoMode& right);
-bool operator>=(const VideoMode& left, const VideoMode& right);
+ZK_WINDOW_API bool operator<(const VideoMode& left, const VideoMode& right);
+ZK_WINDOW_API bool operator>(const VideoMode& left, const VideoMode& right);
+ZK_WINDOW_API bool operator<=(const VideoMode& left, const VideoMode& right);
+ZK_WINDOW_API bool operator>=(const VideoMode& left, const VideoMode& right);
 
 } // namespace zk

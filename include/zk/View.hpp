@@ -1,5 +1,6 @@
 #pragma once
 
+#include <zk/Config.hpp>
 #include <zk/Rect.hpp>
 #include <zk/Transform.hpp>
 #include <zk/Vector2.hpp>
@@ -11,7 +12,7 @@ namespace zk
 // render target it is shown in (the viewport, as fractions of the target's size). Its
 // projection maps the area onto OpenGL's device square [-1, 1] x [-1, 1], y downwards on
 // screen; it is computed on first read after a change and then reused.
-class View
+class ZK_GRAPHICS_API View
 {
 public:
     // Shows the area (0, 0, 1000, 1000) over the whole target.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <zk/Config.hpp>
 #include <zk/Clock.hpp>
 #include <zk/ContextSettings.hpp>
 #include <zk/GlResource.hpp>
@@ -32,7 +33,7 @@ class WindowImpl;
 // a video mode, a title and style bits, or a window of the application that it adopts. It
 // hands out the window's events and presents frames, optionally at a limited rate. At most one
 // window is fullscreen at a time.
-class Window : GlResource, NonCopyable
+class ZK_WINDOW_API Window : GlResource, NonCopyable
 {
 public:
     // A closed window: no native window, no context.

@@ -1,0 +1,24 @@
+#pragma once
+
+/// \file
+/// Every public header of the graphics module, with the window and system modules': render windows,
+/// sprites, textures, images, shaders, transforms and views.
+
+#include <zk/Config.hpp>
+#include <zk/Windowing.hpp>
+#include <zk/BlendMode.hpp>
+#include <zk/Color.hpp>
+#include <zk/Drawable.hpp>
+#include <zk/Image.hpp>
+#include <zk/PrimitiveType.hpp>
+#include <zk/Rect.hpp>
+#include <zk/RenderStates.hpp>
+#include <zk/RenderTarget.hpp>
+#include <zk/RenderWindow.hpp>
+#include <zk/Shader.hpp>
+#include <zk/Sprite.hpp>
+#include <zk/Texture.hpp>
+#include <zk/Transform.hpp>
+#include <zk/Transformable.hpp>
+#include <zk/Vertex.hpp>
+#include <zk/View.hpp>

@@ -1,0 +1,19 @@
+#pragma once
+
+/// \file
+/// Every public header of the window module, with the system module's: windows, OpenGL contexts,
+/// events, video modes, joysticks and sensors.
+
+#include <zk/Config.hpp>
+#include <zk/System.hpp>
+#include <zk/Context.hpp>
+#include <zk/ContextSettings.hpp>
+#include <zk/Event.hpp>
+#include <zk/GlResource.hpp>
+#include <zk/Joystick.hpp>
+#include <zk/KeyCode.hpp>
+#include <zk/Mouse.hpp>
+#include <zk/Sensor.hpp>
+#include <zk/VideoMode.hpp>
+#include <zk/Window.hpp>
+#include <zk/WindowStyle.hpp>
