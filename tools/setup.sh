@@ -2,7 +2,7 @@
 # Prepares a Debian machine for building ZELK for 64-bit Windows and running it under Wine:
 # installs the Debian packages the build and the tests need, then cross-builds libjpeg-turbo
 # from Debian's source package into deps/ (ignored by git). Safe to run again: it only does
-# what is still missing.
+# what is still missing. With the argument "docs" it also installs doxygen, for ./zk docs.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -20,6 +20,9 @@ packages=(
   nasm
   dpkg-dev
 )
+if [ "${1:-}" = docs ]; then
+  packages+=(doxygen)
+fi
 
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
