@@ -7,10 +7,11 @@
 namespace zk
 {
 
-// The library's diagnostic stream. Characters are collected in a 64-byte buffer and written to
-// the C runtime's standard error, which is flushed at once, when a message is flushed
-// (std::endl), when the buffer is full, or at normal exit. Write errors are ignored, so the
-// stream never fails. Writes from several threads at once are not serialised.
+/// The library's diagnostic stream. Characters are collected in a 64-byte buffer and written to
+/// the C runtime's standard error, which is flushed at once, when a message is flushed
+/// (std::endl), when the buffer is full, or at normal exit. Write errors are ignored, so the
+/// stream never fails. Writes from several threads at once are not serialised.
+/// \return The stream, the same one on every call.
 ZK_SYSTEM_API std::ostream& err();
 
 } // namespace zk

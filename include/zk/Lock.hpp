@@ -8,15 +8,16 @@ namespace zk
 
 class Mutex;
 
-// Owns one level of a mutex for the lifetime of a scope: locks it on construction and unlocks
-// it on destruction, on every path out of the scope, exceptions included. Not copyable.
+/// Owns one level of a mutex for the lifetime of a scope: locks it on construction and unlocks
+/// it on destruction, on every path out of the scope, exceptions included. Not copyable.
 class ZK_SYSTEM_API Lock : NonCopyable
 {
 public:
-    // Locks mutex, blocking until the calling thread owns it.
+    /// Locks mutex, blocking until the calling thread owns it.
+    /// \param mutex The mutex, which must outlive the lock.
     explicit Lock(Mutex& mutex);
 
-    // Unlocks the mutex once.
+    /// Unlocks the mutex once.
     ~Lock();
 
 private:
