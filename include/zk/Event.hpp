@@ -10,135 +10,136 @@
 namespace zk
 {
 
-// One input or window event, as a window's event queue hands it out. `kind` says which
-// payload member is meaningful; kinds without a payload leave it unspecified.
+/// One input or window event, as a window's event queue hands it out. `kind` says which
+/// payload member is meaningful; kinds without a payload leave it unspecified.
 struct Event
 {
+    /// What happened; each enumerator names the payload member it fills.
     enum Kind : std::int32_t
     {
-        CloseRequested = 0,      // no payload
-        SizeChanged = 1,         // size
-        FocusLost = 2,           // no payload
-        FocusGained = 3,         // no payload
-        TextInput = 4,           // text
-        KeyDown = 5,             // key
-        KeyUp = 6,               // key
-        WheelTurned = 7,         // wheelTurn (vertical wheel only)
-        WheelScrolled = 8,       // wheelScroll
-        MouseButtonDown = 9,     // mouseButton
-        MouseButtonUp = 10,      // mouseButton
-        MouseMotion = 11,        // mouseMove
-        MouseEnter = 12,         // no payload
-        MouseLeave = 13,         // no payload
-        JoystickButtonDown = 14, // joystickButton
-        JoystickButtonUp = 15,   // joystickButton
-        JoystickAxisMoved = 16,  // joystickMove
-        JoystickAttached = 17,   // joystickConnect
-        JoystickDetached = 18,   // joystickConnect
-        SensorReading = 22       // sensor
+        CloseRequested = 0,      ///< no payload
+        SizeChanged = 1,         ///< size
+        FocusLost = 2,           ///< no payload
+        FocusGained = 3,         ///< no payload
+        TextInput = 4,           ///< text
+        KeyDown = 5,             ///< key
+        KeyUp = 6,               ///< key
+        WheelTurned = 7,         ///< wheelTurn (vertical wheel only)
+        WheelScrolled = 8,       ///< wheelScroll
+        MouseButtonDown = 9,     ///< mouseButton
+        MouseButtonUp = 10,      ///< mouseButton
+        MouseMotion = 11,        ///< mouseMove
+        MouseEnter = 12,         ///< no payload
+        MouseLeave = 13,         ///< no payload
+        JoystickButtonDown = 14, ///< joystickButton
+        JoystickButtonUp = 15,   ///< joystickButton
+        JoystickAxisMoved = 16,  ///< joystickMove
+        JoystickAttached = 17,   ///< joystickConnect
+        JoystickDetached = 18,   ///< joystickConnect
+        SensorReading = 22       ///< sensor
     };
 
-    // The new client-area size in pixels.
+    /// The new client-area size in pixels.
     struct SizeEvent
     {
-        std::uint32_t width;
-        std::uint32_t height;
+        std::uint32_t width;  ///< The width in pixels.
+        std::uint32_t height; ///< The height in pixels.
     };
 
-    // A key and the modifiers held when the event was produced.
+    /// A key and the modifiers held when the event was produced.
     struct KeyEvent
     {
-        KeyCode code;
-        bool alt;
-        bool control;
-        bool shift;
-        bool system;
+        KeyCode code; ///< The key.
+        bool alt;     ///< Whether an Alt key was held.
+        bool control; ///< Whether a Control key was held.
+        bool shift;   ///< Whether a Shift key was held.
+        bool system;  ///< Whether a system (Windows) key was held.
     };
 
-    // A typed character as a UTF-32 code point.
+    /// A typed character as a UTF-32 code point.
     struct TextEvent
     {
-        std::uint32_t codePoint;
+        std::uint32_t codePoint; ///< The character's code point.
     };
 
-    // Whole notches of the vertical wheel (positive away from the user), at the mouse position
-    // in client coordinates.
+    /// Whole notches of the vertical wheel (positive away from the user), at the mouse position
+    /// in client coordinates.
     struct WheelTurnEvent
     {
-        std::int32_t steps;
-        std::int32_t x;
-        std::int32_t y;
+        std::int32_t steps; ///< The notches turned, positive away from the user.
+        std::int32_t x;     ///< The mouse's horizontal position.
+        std::int32_t y;     ///< The mouse's vertical position.
     };
 
-    // Wheel movement in notches, fractions possible, at the mouse position.
+    /// Wheel movement in notches, fractions possible, at the mouse position.
     struct WheelScrollEvent
     {
-        MouseWheel wheel;
-        float offset;
-        std::int32_t x;
-        std::int32_t y;
+        MouseWheel wheel; ///< The wheel that moved.
+        float offset;     ///< The notches moved, fractions possible.
+        std::int32_t x;   ///< The mouse's horizontal position.
+        std::int32_t y;   ///< The mouse's vertical position.
     };
 
-    // A mouse button and the position in client coordinates.
+    /// A mouse button and the position in client coordinates.
     struct MouseButtonEvent
     {
-        MouseButton button;
-        std::int32_t x;
-        std::int32_t y;
+        MouseButton button; ///< The button.
+        std::int32_t x;     ///< The mouse's horizontal position.
+        std::int32_t y;     ///< The mouse's vertical position.
     };
 
-    // The mouse position in client coordinates; outside the client area while captured.
+    /// The mouse position in client coordinates; outside the client area while captured.
     struct MouseMoveEvent
     {
-        std::int32_t x;
-        std::int32_t y;
+        std::int32_t x; ///< The mouse's horizontal position.
+        std::int32_t y; ///< The mouse's vertical position.
     };
 
-    // A joystick index (0-7) and button index (0-31).
+    /// A joystick index (0-7) and button index (0-31).
     struct JoystickButtonEvent
     {
-        std::uint32_t joystickId;
-        std::uint32_t button;
+        std::uint32_t joystickId; ///< The joystick's index, 0 to 7.
+        std::uint32_t button;     ///< The button's index, 0 to 31.
     };
 
-    // A joystick axis and its new position, from -100 to 100.
+    /// A joystick axis and its new position, from -100 to 100.
     struct JoystickMoveEvent
     {
-        std::uint32_t joystickId;
-        Joystick::Axis axis;
-        float position;
+        std::uint32_t joystickId; ///< The joystick's index, 0 to 7.
+        Joystick::Axis axis;      ///< The axis that moved.
+        float position;           ///< The axis's new position, from -100 to 100.
     };
 
-    // The joystick that was attached or detached.
+    /// The joystick that was attached or detached.
     struct JoystickConnectEvent
     {
-        std::uint32_t joystickId;
+        std::uint32_t joystickId; ///< The joystick's index, 0 to 7.
     };
 
-    // A sensor and its new value.
+    /// A sensor and its new value.
     struct SensorEvent
     {
-        Sensor::Type type;
-        float x;
-        float y;
-        float z;
+        Sensor::Type type; ///< The sensor.
+        float x;           ///< The value's first component.
+        float y;           ///< The value's second component.
+        float z;           ///< The value's third component.
     };
 
-    Kind kind = CloseRequested;
+    Kind kind = CloseRequested; ///< What happened, and so which payload member is meaningful.
 
     union
     {
-        SizeEvent size = {};
-        KeyEvent key;
-        TextEvent text;
-        WheelTurnEvent wheelTurn;
-        WheelScrollEvent wheelScroll;
-        MouseButtonEvent mouseButton;
-        MouseMoveEvent mouseMove;
-        JoystickButtonEvent joystickButton;
-        JoystickMoveEvent joystickMove;
-        JoystickConnectEvent joystickConnect;
-        SensorEvent sensor;
+        SizeEvent size = {};                  ///< The payload of SizeChanged.
+        KeyEvent key;                         ///< The payload of KeyDown and KeyUp.
+        TextEvent text;                       ///< The payload of TextInput.
+        WheelTurnEvent wheelTurn;             ///< The payload of WheelTurned.
+        WheelScrollEvent wheelScroll;         ///< The payload of WheelScrolled.
+        MouseButtonEvent mouseButton;         ///< The payload of MouseButtonDown and MouseButtonUp.
+        MouseMoveEvent mouseMove;             ///< The payload of MouseMotion.
+        JoystickButtonEvent joystickButton;   ///< The payload of JoystickButtonDown and Up.
+        JoystickMoveEvent joystickMove;       ///< The payload of JoystickAxisMoved.
+        JoystickConnectEvent joystickConnect; ///< The payload of JoystickAttached and Detached.
+        SensorEvent sensor;                   ///< The payload of SensorReading.
     };
 };
 

@@ -20,7 +20,7 @@ namespace zk
 
 struct Event;
 
-// A native window handle (HWND).
+/// A native window handle (HWND).
 using WindowHandle = HWND__*;
 
 namespace priv
@@ -29,101 +29,143 @@ class GlContext;
 class WindowImpl;
 } // namespace priv
 
-// A native window with an OpenGL context of its own: either a new top-level window made from
-// a video mode, a title and style bits, or a window of the application that it adopts. It
-// hands out the window's events and presents frames, optionally at a limited rate. At most one
-// window is fullscreen at a time.
+/// A native window with an OpenGL context of its own: either a new top-level window made from
+/// a video mode, a title and style bits, or a window of the application that it adopts. It
+/// hands out the window's events and presents frames, optionally at a limited rate. At most one
+/// window is fullscreen at a time.
 class ZK_WINDOW_API Window : GlResource, NonCopyable
 {
 public:
-    // A closed window: no native window, no context.
+    /// A closed window: no native window, no context.
     Window();
 
-    // Creates a new native window; see create.
+    /// Creates a new native window; see create.
+    /// \param mode The client area's size, and the display's mode when fullscreen.
+    /// \param title The title.
+    /// \param style Style bits.
+    /// \param settings What is asked of the context.
     Window(VideoMode mode, const String& title, unsigned int style = Style::Default,
            const ContextSettings& settings = ContextSettings());
 
-    // Adopts an existing native window; see create.
+    /// Adopts an existing native window; see create.
+    /// \param handle The native window.
+    /// \param settings What is asked of the context.
     explicit Window(WindowHandle handle, const ContextSettings& settings = ContextSettings());
 
-    // Closes the window.
+    /// Closes the window.
     virtual ~Window();
 
-    // (Re)creates the window as a new native window of the mode's client size. A fullscreen
-    // request is made windowed while another window is fullscreen, and an unavailable
-    // fullscreen mode is replaced by the best available one, each with a message. A resizable
-    // or closable window always gets a title bar.
+    /// (Re)creates the window as a new native window of the mode's client size. A fullscreen
+    /// request is made windowed while another window is fullscreen, and an unavailable
+    /// fullscreen mode is replaced by the best available one, each with a message. A resizable
+    /// or closable window always gets a title bar.
+    /// \param mode The client area's size, and the display's mode when fullscreen.
+    /// \param title The title.
+    /// \param style Style bits.
+    /// \param settings What is asked of the context.
     void create(VideoMode mode, const String& title, unsigned int style = Style::Default,
                 const ContextSettings& settings = ContextSettings());
 
-    // (Re)creates the window on an existing native window, whose messages then also produce
-    // this window's events; the application keeps pumping them.
+    /// (Re)creates the window on an existing native window, whose messages then also produce
+    /// this window's events; the application keeps pumping them.
+    /// \param handle The native window.
+    /// \param settings What is asked of the context.
     void create(WindowHandle handle, const ContextSettings& settings = ContextSettings());
 
-    // Destroys the context, then the native window (an adopted one is given back).
+    /// Destroys the context, then the native window (an adopted one is given back).
     void close();
 
+    /// Whether the window is open: created and not closed since.
+    /// \return True while it is open.
     bool isOpen() const;
 
-    // The settings the context actually has; the defaults while there is no context.
+    /// The settings the context actually has; the defaults while there is no context.
+    /// \return The settings.
     const ContextSettings& getSettings() const;
 
-    // Takes the oldest pending event; false when there is none or the window is closed.
+    /// Takes the oldest pending event; false when there is none or the window is closed.
+    /// \param event Receives the event.
+    /// \return True when an event was taken.
     bool pollEvent(Event& event);
 
-    // Waits for an event; false only when the window is closed.
+    /// Waits for an event; false only when the window is closed.
+    /// \param event Receives the event.
+    /// \return True when an event was taken.
     bool waitEvent(Event& event);
 
-    // The outer window's position on the screen; (0, 0) when closed.
+    /// The outer window's position on the screen; (0, 0) when closed.
+    /// \return The position of the top-left corner, in screen pixels.
     Vector2<int> getPosition() const;
+    /// Moves the outer window on the screen.
+    /// \param position The new position of the top-left corner, in screen pixels.
     void setPosition(const Vector2<int>& position);
 
-    // The size of the drawable area, as last known (no system call).
+    /// The size of the drawable area, as last known (no system call).
+    /// \return The size in pixels.
     Vector2<unsigned int> getSize() const;
 
-    // Resizes the drawable area; getSize reports the new size at once.
+    /// Resizes the drawable area; getSize reports the new size at once.
+    /// \param size The new size in pixels.
     void setSize(const Vector2<unsigned int>& size);
 
+    /// Sets the title.
+    /// \param title The new title.
     void setTitle(const String& title);
 
-    // Sets the icon from width x height 32-bit RGBA pixels.
+    /// Sets the icon from width x height 32-bit RGBA pixels.
+    /// \param width The icon's width.
+    /// \param height The icon's height.
+    /// \param pixels The pixels, rows from top to bottom.
     void setIcon(unsigned int width, unsigned int height, const unsigned char* pixels);
+    /// Shows or hides the window.
+    /// \param visible True to show it, false to hide it.
     void setVisible(bool visible);
+    /// Shows or hides the mouse cursor over the window.
+    /// \param visible True to show it, false to hide it.
     void setMouseCursorVisible(bool visible);
 
-    // Whether auto-repeated key presses produce events (on after creation).
+    /// Whether auto-repeated key presses produce events (on after creation).
+    /// \param enabled True to let them produce events.
     void setKeyRepeatEnabled(bool enabled);
 
-    // The smallest joystick axis change that produces an event.
+    /// The smallest joystick axis change that produces an event.
+    /// \param threshold The change, on the axes' scale of -100 to 100.
     void setJoystickThreshold(float threshold);
 
+    /// Asks for the input focus to go to the window.
     void requestFocus();
 
-    // Whether the window has input focus; false when closed.
+    /// Whether the window has input focus; false when closed.
+    /// \return True when it has the focus.
     bool hasFocus() const;
 
-    // The native window; null when closed.
+    /// The native window; null when closed.
+    /// \return The handle.
     WindowHandle getSystemHandle() const;
 
-    // Synchronises buffer swaps with the display's refresh (off after creation).
+    /// Synchronises buffer swaps with the display's refresh (off after creation).
+    /// \param enabled True to synchronise.
     void setVerticalSyncEnabled(bool enabled);
 
-    // Makes display wait so that frames last at least 1/limit seconds; 0 removes the limit.
+    /// Makes display wait so that frames last at least 1/limit seconds; 0 removes the limit.
+    /// \param limit The most frames per second, or 0.
     void setFramerateLimit(unsigned int limit);
 
-    // Makes the window's context current on the calling thread (or releases it); false when
-    // there is no context or the system refuses, the latter with a message.
+    /// Makes the window's context current on the calling thread (or releases it); false when
+    /// there is no context or the system refuses, the latter with a message.
+    /// \param active True to make it current, false to release it.
+    /// \return True on success.
     bool setActive(bool active = true) const;
 
-    // Shows what was drawn (swaps the buffers), then waits as the frame-rate limit asks.
+    /// Shows what was drawn (swaps the buffers), then waits as the frame-rate limit asks.
     void display();
 
 protected:
-    // Called at the end of every create, once the context is active.
+    /// Called at the end of every create, once the context is active.
     virtual void onCreate();
 
-    // Called whenever the size changes: after setSize, and for a size event before the caller
-    // sees it.
+    /// Called whenever the size changes: after setSize, and for a size event before the caller
+    /// sees it.
     virtual void onResize();
 
 private:
