@@ -35,6 +35,9 @@ function(zk_add_module target module)
   add_library(zk::${module} ALIAS ${target})
   string(TOUPPER "${module}" upper)
   target_compile_definitions(${target} PRIVATE ZK_${upper}_EXPORTS)
+  if(BUILD_SHARED_LIBS AND ZK_EXPORT_INTERNALS)
+    target_compile_definitions(${target} PRIVATE ZK_EXPORT_INTERNALS)
+  endif()
   target_include_directories(${target}
     PUBLIC "$<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/include>"
            "$<BUILD_INTERFACE:${ZK_GENERATED_INCLUDE_DIR}>"
@@ -43,6 +46,8 @@ function(zk_add_module target module)
   target_compile_features(${target} PUBLIC cxx_std_17)
   set_target_properties(${target} PROPERTIES EXPORT_NAME ${module})
   if(BUILD_SHARED_LIBS)
+    # Each DLL has its own copy of the runtime, made ready while the DLL loads.
+    target_sources(${target} PRIVATE "${PROJECT_SOURCE_DIR}/system/RuntimeWarmUp.cpp")
     # zelk-system.dll beside its import library libzelk-system.dll.a (zelk-system.lib with MSVC).
     set_target_properties(${target} PROPERTIES PREFIX "")
   endif()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "system/InternalApi.hpp"
+
 // The graphics module's OpenGL extension loader: one flag per known extension and one
 // function pointer per entry point, filled once for the context current at the first call of
 // zk::priv::ensureExtensionsInit (GLExtensions.hpp). Callers use the ordinary GL names, which
@@ -216,43 +218,43 @@ typedef char GLcharARB;
             ZK_GL_EXT_blend_equation_separate(X) ZK_GL_EXT_framebuffer_object(X)
 
 #define ZK_GL_DECLARE_POINTER(type, name, parameters)                                              \
-    extern type(APIENTRY* zk_ptrc_##name) parameters;
+    extern ZK_GRAPHICS_INTERNAL type(APIENTRY* zk_ptrc_##name) parameters;
 
 extern "C"
 {
 
     // The current context's version, 0.0 until it is read; a major version of 0 makes the next
     // query read it again.
-    extern int g_major_version;
-    extern int g_minor_version;
+    extern ZK_GRAPHICS_INTERNAL int g_major_version;
+    extern ZK_GRAPHICS_INTERNAL int g_minor_version;
 
-    extern int zkogl_ext_SGIS_texture_edge_clamp;
-    extern int zkogl_ext_EXT_texture_edge_clamp;
-    extern int zkogl_ext_EXT_blend_minmax;
-    extern int zkogl_ext_EXT_blend_subtract;
-    extern int zkogl_ext_ARB_multitexture;
-    extern int zkogl_ext_EXT_blend_func_separate;
-    extern int zkogl_ext_ARB_shading_language_100;
-    extern int zkogl_ext_ARB_shader_objects;
-    extern int zkogl_ext_ARB_vertex_shader;
-    extern int zkogl_ext_ARB_fragment_shader;
-    extern int zkogl_ext_ARB_texture_non_power_of_two;
-    extern int zkogl_ext_EXT_blend_equation_separate;
-    extern int zkogl_ext_EXT_framebuffer_object;
+    extern ZK_GRAPHICS_INTERNAL int zkogl_ext_SGIS_texture_edge_clamp;
+    extern ZK_GRAPHICS_INTERNAL int zkogl_ext_EXT_texture_edge_clamp;
+    extern ZK_GRAPHICS_INTERNAL int zkogl_ext_EXT_blend_minmax;
+    extern ZK_GRAPHICS_INTERNAL int zkogl_ext_EXT_blend_subtract;
+    extern ZK_GRAPHICS_INTERNAL int zkogl_ext_ARB_multitexture;
+    extern ZK_GRAPHICS_INTERNAL int zkogl_ext_EXT_blend_func_separate;
+    extern ZK_GRAPHICS_INTERNAL int zkogl_ext_ARB_shading_language_100;
+    extern ZK_GRAPHICS_INTERNAL int zkogl_ext_ARB_shader_objects;
+    extern ZK_GRAPHICS_INTERNAL int zkogl_ext_ARB_vertex_shader;
+    extern ZK_GRAPHICS_INTERNAL int zkogl_ext_ARB_fragment_shader;
+    extern ZK_GRAPHICS_INTERNAL int zkogl_ext_ARB_texture_non_power_of_two;
+    extern ZK_GRAPHICS_INTERNAL int zkogl_ext_EXT_blend_equation_separate;
+    extern ZK_GRAPHICS_INTERNAL int zkogl_ext_EXT_framebuffer_object;
 
     ZK_GL_EXTENSIONS_WITH_ENTRY_POINTS(ZK_GL_DECLARE_POINTER)
 
     // Clears every flag, reads the version if it is not known yet, then sets the flags and fetches
     // the entry points of the extensions the current context lists. Returns 1.
-    int zkogl_LoadFunctions(void);
+    ZK_GRAPHICS_INTERNAL int zkogl_LoadFunctions(void);
 
     // The current context's major / minor version, read at the first call; 0 when it cannot be
     // determined.
-    int zkogl_GetMajorVersion(void);
-    int zkogl_GetMinorVersion(void);
+    ZK_GRAPHICS_INTERNAL int zkogl_GetMajorVersion(void);
+    ZK_GRAPHICS_INTERNAL int zkogl_GetMinorVersion(void);
 
     // Whether the current context's version is at least major.minor.
-    int zkogl_IsVersionGEQ(int major, int minor);
+    ZK_GRAPHICS_INTERNAL int zkogl_IsVersionGEQ(int major, int minor);
 
 } // extern "C"
 
@@ -332,18 +334,18 @@ class GlDriver;
 // with the driver of the current context and the loader's own version cache.
 
 // Reads the version into the cache while its major version is 0.
-void queryGlVersion(GlDriver& driver, int& majorVersion, int& minorVersion);
+ZK_GRAPHICS_INTERNAL void queryGlVersion(GlDriver& driver, int& majorVersion, int& minorVersion);
 
 // zkogl_IsVersionGEQ over `driver` and the cache.
-bool isGlVersionAtLeast(GlDriver& driver, int& majorVersion, int& minorVersion, int major,
-                        int minor);
+ZK_GRAPHICS_INTERNAL bool isGlVersionAtLeast(GlDriver& driver, int& majorVersion, int& minorVersion,
+                                             int major, int minor);
 
 // zkogl_LoadFunctions over `driver` and the cache.
-int loadGlFunctions(GlDriver& driver, int& majorVersion, int& minorVersion);
+ZK_GRAPHICS_INTERNAL int loadGlFunctions(GlDriver& driver, int& majorVersion, int& minorVersion);
 
 // Sets the flags of the extensions named in a space-separated list (without clearing the
 // others), fetching entry points from `driver`. A name longer than 255 characters ends the
 // list.
-void processGlExtensionList(const char* list, GlDriver& driver);
+ZK_GRAPHICS_INTERNAL void processGlExtensionList(const char* list, GlDriver& driver);
 
 } // namespace zk::priv

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "system/InternalApi.hpp"
+
 #include <zk/Vector2.hpp>
 
 #include <cstddef>
@@ -16,7 +18,7 @@ namespace priv
 // Decodes image files into 8-bit RGBA pixels (rows top to bottom, four bytes per pixel) and
 // encodes such pixels into BMP, TGA, PNG or JPEG files. It keeps no state between calls, so it
 // may be used from any thread. Every failure is reported on zk::err().
-class ImageLoader
+class ZK_GRAPHICS_INTERNAL ImageLoader
 {
 public:
     static ImageLoader& getInstance();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "system/InternalApi.hpp"
+
 #include <zk/ContextSettings.hpp>
 #include <zk/NonCopyable.hpp>
 
@@ -16,7 +18,7 @@ class WindowImpl;
 // every context shares its objects with, one hidden internal context per thread, and the
 // context each thread has current. Contexts are made only through the factories below; the
 // registry is up from globalInit to globalCleanup.
-class GlContext : NonCopyable
+class ZK_WINDOW_INTERNAL GlContext : NonCopyable
 {
 public:
     using Function = void (*)();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <zk/Config.hpp>
+
 #include <string>
 #include <vector>
 
@@ -39,7 +41,7 @@ public:
 };
 
 // The driver of the context current on the calling thread.
-class CurrentGlDriver : public GlDriver
+class ZK_WINDOW_API CurrentGlDriver : public GlDriver
 {
 public:
     int getInteger(unsigned int name) override;
@@ -60,11 +62,11 @@ constexpr std::size_t MaxExtensionNameLength = 255;
 // trailing spaces) are left out, and the list ends at the first name longer than
 // MaxExtensionNameLength: that name and everything after it are not returned. A null list is
 // empty.
-std::vector<std::string> splitExtensionList(const char* list);
+ZK_WINDOW_API std::vector<std::string> splitExtensionList(const char* list);
 
 // Reads "major.minor" from an OpenGL version string such as "2.1.2 vendor": the digits right
 // before the first '.' and those right after it. False (and both 0) when the text is null or
 // has no '.'; a side without digits reads as 0.
-bool parseVersionString(const char* text, int& major, int& minor);
+ZK_WINDOW_API bool parseVersionString(const char* text, int& major, int& minor);
 
 } // namespace zk::priv

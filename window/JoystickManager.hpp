@@ -1,5 +1,7 @@
 #pragma once
 
+#include "system/InternalApi.hpp"
+
 #include "window/JoystickState.hpp"
 #include "window/win32/JoystickImpl.hpp"
 
@@ -11,7 +13,7 @@ namespace zk::priv
 // Keeps, for each of the 8 joystick slots, the capabilities, state and identification found at
 // the last update. A slot index of 8 or more reads as a disconnected joystick. Used by one
 // thread at a time.
-class JoystickManager
+class ZK_WINDOW_INTERNAL JoystickManager
 {
 public:
     // The process-wide manager, created on first use. (Tests may build managers of their own.)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "system/InternalApi.hpp"
+
 #include "window/win32/SensorImpl.hpp"
 
 #include <zk/Sensor.hpp>
@@ -10,7 +12,7 @@ namespace zk::priv
 
 // The process-wide record of every sensor type: available, enabled, last value. A type outside
 // Sensor::Type reads as not available, not enabled, (0, 0, 0). Used by one thread at a time.
-class SensorManager
+class ZK_WINDOW_INTERNAL SensorManager
 {
 public:
     // The single manager, created on first use.

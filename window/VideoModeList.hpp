@@ -1,5 +1,7 @@
 #pragma once
 
+#include "system/InternalApi.hpp"
+
 #include <zk/VideoMode.hpp>
 
 #include <vector>
@@ -8,9 +10,9 @@ namespace zk::priv
 {
 
 // The modes in their order, each kept at its first occurrence only.
-std::vector<VideoMode> removeDuplicateModes(const std::vector<VideoMode>& modes);
+ZK_WINDOW_INTERNAL std::vector<VideoMode> removeDuplicateModes(const std::vector<VideoMode>& modes);
 
 // Sorts the modes best first: the highest colour depth, then the widest, then the tallest.
-void sortBestFirst(std::vector<VideoMode>& modes);
+ZK_WINDOW_INTERNAL void sortBestFirst(std::vector<VideoMode>& modes);
 
 } // namespace zk::priv

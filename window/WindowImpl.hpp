@@ -1,5 +1,7 @@
 #pragma once
 
+#include "system/InternalApi.hpp"
+
 #include "window/JoystickState.hpp"
 
 #include <zk/Event.hpp>
@@ -27,7 +29,7 @@ namespace zk::priv
 // The platform window behind a Window: its event queue, the operations a back-end provides,
 // and the joystick and sensor events that no system message announces, found by comparing
 // snapshots each time the queue runs dry. Used by one thread at a time.
-class WindowImpl : NonCopyable
+class ZK_WINDOW_INTERNAL WindowImpl : NonCopyable
 {
 public:
     // A new window of the platform's back-end.

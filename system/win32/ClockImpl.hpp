@@ -1,5 +1,7 @@
 #pragma once
 
+#include "system/InternalApi.hpp"
+
 #include <zk/Time.hpp>
 
 #include <cstdint>
@@ -8,7 +10,7 @@ namespace zk::priv
 {
 
 // Reads the performance counter.
-class ClockImpl
+class ZK_SYSTEM_INTERNAL ClockImpl
 {
 public:
     // The current time, in microseconds since an arbitrary origin fixed by the counter.

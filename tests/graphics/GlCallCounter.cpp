@@ -21,11 +21,21 @@ void record(const char* name)
     recorded.emplace_back(name);
 }
 
-// The import-table entry through which the program calls `dll`!`name`; null when it does not
-// import it by name.
-void** findImport(const char* dll, const char* name)
+// The modules whose calls are counted: the program itself and, when the library is a DLL, the
+// graphics module's DLL, which makes the library's OpenGL calls there.
+std::vector<HMODULE> countedModules()
 {
-    auto* base = reinterpret_cast<BYTE*>(GetModuleHandleW(nullptr));
+    std::vector<HMODULE> modules{GetModuleHandleW(nullptr)};
+    if (HMODULE graphics = GetModuleHandleW(L"zelk-graphics.dll"))
+        modules.push_back(graphics);
+    return modules;
+}
+
+// The import-table entry through which `module` calls `dll`!`name`; null when it does not
+// import it by name.
+void** findImport(HMODULE module, const char* dll, const char* name)
+{
+    auto* base = reinterpret_cast<BYTE*>(module);
     const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
     const auto* headers = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
     const IMAGE_DATA_DIRECTORY& directory =
@@ -33,14 +43,15 @@ void** findImport(const char* dll, const char* name)
     if (directory.VirtualAddress == 0)
         return nullptr;
 
-    for (auto* module = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + directory.VirtualAddress);
-         module->Name != 0; ++module)
+    for (auto* imported =
+             reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + directory.VirtualAddress);
+         imported->Name != 0; ++imported)
     {
-        if (_stricmp(reinterpret_cast<const char*>(base + module->Name), dll) != 0 ||
-            module->OriginalFirstThunk == 0)
+        if (_stricmp(reinterpret_cast<const char*>(base + imported->Name), dll) != 0 ||
+            imported->OriginalFirstThunk == 0)
             continue;
-        auto* names = reinterpret_cast<IMAGE_THUNK_DATA*>(base + module->OriginalFirstThunk);
-        auto* entries = reinterpret_cast<IMAGE_THUNK_DATA*>(base + module->FirstThunk);
+        auto* names = reinterpret_cast<IMAGE_THUNK_DATA*>(base + imported->OriginalFirstThunk);
+        auto* entries = reinterpret_cast<IMAGE_THUNK_DATA*>(base + imported->FirstThunk);
         for (; names->u1.AddressOfData != 0; ++names, ++entries)
         {
             if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal))
@@ -80,15 +91,22 @@ bool redirect(std::vector<void**>& entries, std::vector<void*>& originals, const
               Result(APIENTRY*)(Arguments...))
 {
     using Forward = Forwarder<Id, Result, Arguments...>;
-    void** entry = findImport("opengl32.dll", name);
-    if (!entry)
-        return false;
-    Forward::name = name;
-    Forward::original = reinterpret_cast<Result(APIENTRY*)(Arguments...)>(*entry);
-    entries.push_back(entry);
-    originals.push_back(*entry);
-    writeEntry(entry, reinterpret_cast<void*>(&Forward::call));
-    return true;
+    // The library's own calls go through the last module: without its entry nothing is counted.
+    const std::vector<HMODULE> modules = countedModules();
+    bool libraryRedirected = false;
+    for (HMODULE module : modules)
+    {
+        void** entry = findImport(module, "opengl32.dll", name);
+        if (!entry)
+            continue;
+        Forward::name = name;
+        Forward::original = reinterpret_cast<Result(APIENTRY*)(Arguments...)>(*entry);
+        entries.push_back(entry);
+        originals.push_back(*entry);
+        writeEntry(entry, reinterpret_cast<void*>(&Forward::call));
+        libraryRedirected = module == modules.back();
+    }
+    return libraryRedirected;
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "system/InternalApi.hpp"
+
 #include <windows.h>
 
 namespace zk::priv
@@ -7,7 +9,7 @@ namespace zk::priv
 
 // The two ways a process declares itself DPI-aware: Shcore's SetProcessDpiAwareness (Windows
 // 8.1 on) and user32's older SetProcessDPIAware. Either may be missing (null).
-struct DpiAwarenessFunctions
+struct ZK_WINDOW_INTERNAL DpiAwarenessFunctions
 {
     HRESULT(WINAPI* setProcessDpiAwareness)(int awareness) = nullptr;
     BOOL(WINAPI* setProcessDPIAware)() = nullptr;
@@ -15,9 +17,9 @@ struct DpiAwarenessFunctions
 
 // Declares the process DPI-aware: with Shcore's function when it is there, falling back on
 // user32's when it is missing or rejects the request as invalid. Each rejection is reported.
-void declareDpiAware(const DpiAwarenessFunctions& functions);
+ZK_WINDOW_INTERNAL void declareDpiAware(const DpiAwarenessFunctions& functions);
 
 // Loads Shcore.dll and user32.dll at run time and declares the process DPI-aware through them.
-void makeProcessDpiAware();
+ZK_WINDOW_INTERNAL void makeProcessDpiAware();
 
 } // namespace zk::priv

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "system/InternalApi.hpp"
+
 #include "window/JoystickState.hpp"
 
 #include <zk/Joystick.hpp>
@@ -13,14 +15,14 @@ namespace zk::priv
 
 // The two multimedia joystick calls the back-end reads devices through. The library uses
 // winmm's own; tests put theirs in place to stand for devices.
-struct JoystickApi
+struct ZK_WINDOW_INTERNAL JoystickApi
 {
     MMRESULT(WINAPI* getPosEx)(UINT joystickId, LPJOYINFOEX info);
     MMRESULT(WINAPI* getDevCaps)(UINT_PTR joystickId, LPJOYCAPSW caps, UINT size);
 };
 
 // One joystick read through the multimedia joystick interface (joyGetPosEx, joyGetDevCapsW).
-class JoystickImpl
+class ZK_WINDOW_INTERNAL JoystickImpl
 {
 public:
     // winmm's calls.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "system/InternalApi.hpp"
+
 #include <zk/Sensor.hpp>
 #include <zk/Vector3.hpp>
 
@@ -7,7 +9,7 @@ namespace zk::priv
 {
 
 // The sensor back-end. Windows offers none: no type is available and every value is (0, 0, 0).
-class SensorImpl
+class ZK_WINDOW_INTERNAL SensorImpl
 {
 public:
     static void initialize();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "system/InternalApi.hpp"
+
 #include <zk/VideoMode.hpp>
 
 #include <vector>
@@ -8,7 +10,7 @@ namespace zk::priv
 {
 
 // Reads the display modes of the primary display.
-class VideoModeImpl
+class ZK_WINDOW_INTERNAL VideoModeImpl
 {
 public:
     // The current mode; 0 x 0 x 0, with a message, when the system cannot tell.

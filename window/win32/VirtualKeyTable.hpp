@@ -1,5 +1,7 @@
 #pragma once
 
+#include "system/InternalApi.hpp"
+
 #include <zk/KeyCode.hpp>
 
 #include <cstddef>
@@ -21,7 +23,7 @@ enum class KeyCondition
 
 // One row: the virtual-key codes first to last (inclusive) give the codes from `code` on,
 // counting up, for messages that meet the condition.
-struct VirtualKeyRow
+struct ZK_WINDOW_INTERNAL VirtualKeyRow
 {
     unsigned int first;
     unsigned int last;
@@ -30,13 +32,13 @@ struct VirtualKeyRow
 };
 
 // The rows, in the order of the key codes they give.
-extern const VirtualKeyRow virtualKeyTable[];
-extern const std::size_t virtualKeyTableSize;
+extern ZK_WINDOW_INTERNAL const VirtualKeyRow virtualKeyTable[];
+extern ZK_WINDOW_INTERNAL const std::size_t virtualKeyTableSize;
 
 // The key code of a key message; Unknown for a virtual-key code the table does not list.
 // leftShiftScanCode is the scan code of the left Shift key, which tells the two Shift keys
 // apart.
-KeyCode translateVirtualKey(unsigned int virtualKey, std::uint32_t keyFlags,
-                            unsigned int leftShiftScanCode);
+ZK_WINDOW_INTERNAL KeyCode translateVirtualKey(unsigned int virtualKey, std::uint32_t keyFlags,
+                                               unsigned int leftShiftScanCode);
 
 } // namespace zk::priv

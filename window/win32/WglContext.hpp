@@ -1,5 +1,7 @@
 #pragma once
 
+#include "system/InternalApi.hpp"
+
 #include "window/GlContext.hpp"
 
 #include <zk/String.hpp>
@@ -15,7 +17,7 @@ namespace zk::priv
 class WindowImpl;
 
 // What one pixel format offers, as the driver describes it.
-struct PixelFormatCandidate
+struct ZK_WINDOW_INTERNAL PixelFormatCandidate
 {
     int format;    // the format's index
     int colorBits; // red + green + blue + alpha
@@ -30,7 +32,7 @@ struct PixelFormatCandidate
 // its settings, creates the newest context version the driver grants and shares its objects
 // with the context it is given. A failure on the way leaves it incomplete: it then cannot be
 // made current and ignores display().
-class WglContext : public GlContext
+class ZK_WINDOW_INTERNAL WglContext : public GlContext
 {
 public:
     // A context on a hidden 1 x 1 window with default settings; `shared` is the context to
@@ -102,15 +104,16 @@ private:
 };
 
 // Loads the WGL extensions the first time it is called in the process.
-void ensureExtensionsInit(HDC deviceContext);
+ZK_WINDOW_INTERNAL void ensureExtensionsInit(HDC deviceContext);
 
 // The system's text for a Win32 error code, with the line break it ends with; empty when the
 // system has none.
-String getErrorString(DWORD errorCode);
+ZK_WINDOW_INTERNAL String getErrorString(DWORD errorCode);
 
 // Turns vertical sync on or off through the swap-control extension whose loader flag and
 // entry point are given; writes "Setting vertical sync failed" when the driver refuses, and
 // "Setting vertical sync not supported" once per process when the extension is not usable.
-void setSwapInterval(bool enabled, int swapControlFlag, BOOL(WINAPI* swapInterval)(int));
+ZK_WINDOW_INTERNAL void setSwapInterval(bool enabled, int swapControlFlag,
+                                        BOOL(WINAPI* swapInterval)(int));
 
 } // namespace zk::priv

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "system/InternalApi.hpp"
+
 #include <windows.h>
 
 // The WGL extensions the contexts use, and their entry points, found once per process.
@@ -32,26 +34,27 @@
 extern "C"
 {
 
-    extern int zkwgl_ext_EXT_swap_control;
-    extern int zkwgl_ext_ARB_multisample;
-    extern int zkwgl_ext_ARB_pixel_format;
-    extern int zkwgl_ext_ARB_create_context;
-    extern int zkwgl_ext_ARB_create_context_profile;
+    extern ZK_WINDOW_INTERNAL int zkwgl_ext_EXT_swap_control;
+    extern ZK_WINDOW_INTERNAL int zkwgl_ext_ARB_multisample;
+    extern ZK_WINDOW_INTERNAL int zkwgl_ext_ARB_pixel_format;
+    extern ZK_WINDOW_INTERNAL int zkwgl_ext_ARB_create_context;
+    extern ZK_WINDOW_INTERNAL int zkwgl_ext_ARB_create_context_profile;
 
-    extern HGLRC(WINAPI* zk_ptrc_wglCreateContextAttribsARB)(HDC, HGLRC, const int*);
-    extern BOOL(WINAPI* zk_ptrc_wglChoosePixelFormatARB)(HDC, const int*, const FLOAT*, UINT, int*,
-                                                         UINT*);
-    extern BOOL(WINAPI* zk_ptrc_wglGetPixelFormatAttribfvARB)(HDC, int, int, UINT, const int*,
-                                                              FLOAT*);
-    extern BOOL(WINAPI* zk_ptrc_wglGetPixelFormatAttribivARB)(HDC, int, int, UINT, const int*,
-                                                              int*);
-    extern int(WINAPI* zk_ptrc_wglGetSwapIntervalEXT)(void);
-    extern BOOL(WINAPI* zk_ptrc_wglSwapIntervalEXT)(int);
+    extern ZK_WINDOW_INTERNAL HGLRC(WINAPI* zk_ptrc_wglCreateContextAttribsARB)(HDC, HGLRC,
+                                                                                const int*);
+    extern ZK_WINDOW_INTERNAL
+    BOOL(WINAPI* zk_ptrc_wglChoosePixelFormatARB)(HDC, const int*, const FLOAT*, UINT, int*, UINT*);
+    extern ZK_WINDOW_INTERNAL
+    BOOL(WINAPI* zk_ptrc_wglGetPixelFormatAttribfvARB)(HDC, int, int, UINT, const int*, FLOAT*);
+    extern ZK_WINDOW_INTERNAL
+    BOOL(WINAPI* zk_ptrc_wglGetPixelFormatAttribivARB)(HDC, int, int, UINT, const int*, int*);
+    extern ZK_WINDOW_INTERNAL int(WINAPI* zk_ptrc_wglGetSwapIntervalEXT)(void);
+    extern ZK_WINDOW_INTERNAL BOOL(WINAPI* zk_ptrc_wglSwapIntervalEXT)(int);
 
     // Finds out which of the extensions the driver of `deviceContext` lists and fetches their
     // entry points (a context must be current). 0 when the driver cannot list its WGL extensions,
     // otherwise 1.
-    int zkwgl_LoadFunctions(HDC deviceContext);
+    ZK_WINDOW_INTERNAL int zkwgl_LoadFunctions(HDC deviceContext);
 
 } // extern "C"
 
@@ -70,6 +73,6 @@ using WglLookup = WglFunction (*)(const char* name);
 
 // Sets the five flags afresh from a space-separated extension list, fetching entry points
 // through `lookup`. A name longer than 255 characters ends the list.
-void processWglExtensions(const char* list, WglLookup lookup);
+ZK_WINDOW_INTERNAL void processWglExtensions(const char* list, WglLookup lookup);
 
 } // namespace zk::priv

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "system/InternalApi.hpp"
+
 #include "window/WindowImpl.hpp"
 
 #include <zk/KeyCode.hpp>
@@ -16,7 +18,7 @@ namespace zk::priv
 // The Win32 window: either a top-level window of the class "ZELK_Window" that it creates, or a
 // window of the application that it adopts by subclassing its window procedure. Every message
 // passes through globalOnEvent, which translates it into events on the queue.
-class WindowImplWin32 : public WindowImpl
+class ZK_WINDOW_INTERNAL WindowImplWin32 : public WindowImpl
 {
 public:
     // Adopts the application's window; its messages still reach the application's procedure.
