@@ -7,16 +7,19 @@ namespace zk
 
 class RenderTarget;
 
-// Something that can draw itself into a render target, through the target's vertex draw.
+/// Something that can draw itself into a render target, through the target's vertex draw.
 class Drawable
 {
 public:
+    /// Destroys the drawable.
     virtual ~Drawable() = default;
 
 protected:
     friend class RenderTarget;
 
-    // Draws the object into the target with the given states (a copy the object may adjust).
+    /// Draws the object into the target with the given states (a copy the object may adjust).
+    /// \param target The target drawn into.
+    /// \param states The states of the draw.
     virtual void draw(RenderTarget& target, RenderStates states) const = 0;
 };
 

@@ -13,68 +13,98 @@ namespace zk
 {
 class InputStream;
 
-// A picture of 8-bit RGBA pixels in main memory: rows from top to bottom, each pixel four bytes
-// red, green, blue, alpha (255 opaque, 0 transparent), in one contiguous array. An image is
-// either empty (0x0, no bytes) or has a non-zero width and height. Copying an image copies its
-// pixels.
+/// A picture of 8-bit RGBA pixels in main memory: rows from top to bottom, each pixel four bytes
+/// red, green, blue, alpha (255 opaque, 0 transparent), in one contiguous array. An image is
+/// either empty (0x0, no bytes) or has a non-zero width and height. Copying an image copies its
+/// pixels.
 class ZK_GRAPHICS_API Image
 {
 public:
-    // An empty image.
+    /// An empty image.
     Image() = default;
 
-    // Makes a width x height image of one colour; with a zero dimension, or a size whose byte
-    // count does not fit in memory (then with a message), the image becomes empty.
+    /// Makes a width x height image of one colour; with a zero dimension, or a size whose byte
+    /// count does not fit in memory (then with a message), the image becomes empty.
+    /// \param width The width in pixels.
+    /// \param height The height in pixels.
+    /// \param color The colour of every pixel.
     void create(unsigned int width, unsigned int height, const Color& color = Color(0, 0, 0));
 
-    // Makes a width x height image from width * height * 4 bytes in the layout above; with a null
-    // pointer, a zero dimension or a size that does not fit in memory, the image becomes empty.
+    /// Makes a width x height image from width * height * 4 bytes in the layout above; with a null
+    /// pointer, a zero dimension or a size that does not fit in memory, the image becomes empty.
+    /// \param width The width in pixels.
+    /// \param height The height in pixels.
+    /// \param pixels The pixels, or null.
     void create(unsigned int width, unsigned int height, const unsigned char* pixels);
 
-    // Loads a BMP, PNG, JPEG, TGA, GIF, PSD, HDR, PIC or PNM file; on failure returns false,
-    // with a message, and the image is empty.
+    /// Loads a BMP, PNG, JPEG, TGA, GIF, PSD, HDR, PIC or PNM file; on failure returns false,
+    /// with a message, and the image is empty.
+    /// \param filename The file's path.
+    /// \return True on success, false on failure.
     bool loadFromFile(const std::string& filename);
 
-    // Loads an image file held in memory; on failure returns false with a message and the image
-    // is empty, except that without data (null or zero bytes) the image is left unchanged.
+    /// Loads an image file held in memory; on failure returns false with a message and the image
+    /// is empty, except that without data (null or zero bytes) the image is left unchanged.
+    /// \param data The file's bytes.
+    /// \param dataSize The number of bytes.
+    /// \return True on success, false on failure.
     bool loadFromMemory(const void* data, std::size_t dataSize);
 
-    // Loads an image file from the start of the stream; on failure returns false, with a
-    // message, and the image is empty.
+    /// Loads an image file from the start of the stream; on failure returns false, with a
+    /// message, and the image is empty.
+    /// \param stream The stream.
+    /// \return True on success, false on failure.
     bool loadFromStream(InputStream& stream);
 
-    // Saves as BMP, TGA, PNG or JPEG, by the last three letters of the name ("shot.png",
-    // "shot.JPG"); returns false, with a message, for an empty image, another name or a failed
-    // write.
+    /// Saves as BMP, TGA, PNG or JPEG, by the last three letters of the name ("shot.png",
+    /// "shot.JPG"); returns false, with a message, for an empty image, another name or a failed
+    /// write.
+    /// \param filename The file's path, whose ending chooses the format.
+    /// \return True on success, false on failure.
     bool saveToFile(const std::string& filename) const;
 
-    // The size in pixels; (0, 0) for an empty image.
+    /// The size in pixels; (0, 0) for an empty image.
+    /// \return The size.
     Vector2<unsigned int> getSize() const { return m_size; }
 
-    // Sets the alpha of every pixel exactly equal to `color` (alpha included) to `alpha`.
+    /// Sets the alpha of every pixel exactly equal to `color` (alpha included) to `alpha`.
+    /// \param color The colour made transparent.
+    /// \param alpha The alpha those pixels get.
     void createMaskFromColor(const Color& color, unsigned char alpha = 0);
 
-    // Copies the `sourceRect` part of `source` (all of it when the rectangle has a zero width or
-    // height) with its top-left corner at (destX, destY), clipped to both images. With
-    // `applyAlpha` the source pixels are blended over this image's by their alpha; otherwise they
-    // replace them.
+    /// Copies the `sourceRect` part of `source` (all of it when the rectangle has a zero width or
+    /// height) with its top-left corner at (destX, destY), clipped to both images. With
+    /// `applyAlpha` the source pixels are blended over this image's by their alpha; otherwise they
+    /// replace them.
+    /// \param source The image copied from.
+    /// \param destX The left column of the copy in this image.
+    /// \param destY The top row of the copy in this image.
+    /// \param sourceRect The part of the source copied.
+    /// \param applyAlpha Whether the source is blended by its alpha.
     void copy(const Image& source, unsigned int destX, unsigned int destY,
               const Rect<int>& sourceRect = Rect<int>(), bool applyAlpha = false);
 
-    // Sets the pixel at (x, y); the caller passes x < width and y < height.
+    /// Sets the pixel at (x, y); the caller passes x < width and y < height.
+    /// \param x The column.
+    /// \param y The row.
+    /// \param color The new colour.
     void setPixel(unsigned int x, unsigned int y, const Color& color);
 
-    // The pixel at (x, y); the caller passes x < width and y < height.
+    /// The pixel at (x, y); the caller passes x < width and y < height.
+    /// \param x The column.
+    /// \param y The row.
+    /// \return The pixel's colour.
     Color getPixel(unsigned int x, unsigned int y) const;
 
-    // The first byte of the pixel array, valid until the image is resized or reloaded; null,
-    // with a message, for an empty image.
+    /// The first byte of the pixel array, valid until the image is resized or reloaded; null,
+    /// with a message, for an empty image.
+    /// \return The first byte, or null.
     const unsigned char* getPixelsPtr() const;
 
-    // Mirrors the image left to right.
+    /// Mirrors the image left to right.
     void flipHorizontally();
 
-    // Mirrors the image top to bottom.
+    /// Mirrors the image top to bottom.
     void flipVertically();
 
 private:

@@ -18,65 +18,95 @@ namespace zk
 
 class Drawable;
 
-// The base of everything that can be drawn into (a render window). It turns draw calls into
-// fixed-function OpenGL on the target's own context, remembers the GL state it set last so
-// that repeated draws change nothing needlessly, and maps between window pixels and world
-// coordinates through its views. Up to four vertices are transformed on the processor, so
-// consecutive sprites cost no matrix or vertex-array changes.
+/// The base of everything that can be drawn into (a render window). It turns draw calls into
+/// fixed-function OpenGL on the target's own context, remembers the GL state it set last so
+/// that repeated draws change nothing needlessly, and maps between window pixels and world
+/// coordinates through its views. Up to four vertices are transformed on the processor, so
+/// consecutive sprites cost no matrix or vertex-array changes.
 class ZK_GRAPHICS_API RenderTarget : NonCopyable
 {
 public:
+    /// Destroys the target.
     virtual ~RenderTarget() = default;
 
-    // The size of the drawable area in pixels.
+    /// The size of the drawable area in pixels.
+    /// \return The size.
     virtual Vector2u getSize() const = 0;
 
-    // Makes the target's context current on the calling thread (or releases it); false on
-    // failure.
+    /// Makes the target's context current on the calling thread (or releases it); false on
+    /// failure.
+    /// \param active True to make it current, false to release it.
+    /// \return True on success, false on failure.
     virtual bool activate(bool active) = 0;
 
-    // Fills the whole target with the colour (whatever the view).
+    /// Fills the whole target with the colour (whatever the view).
+    /// \param color The colour.
     void clear(const Color& color = Color(0, 0, 0, 255));
 
-    // Uses the view for the following draws.
+    /// Uses the view for the following draws.
+    /// \param view The view, copied.
     void setView(const View& view);
+    /// The view the following draws use.
+    /// \return The view.
     const View& getView() const { return m_view; }
 
-    // The view showing the whole target, one world unit per pixel.
+    /// The view showing the whole target, one world unit per pixel.
+    /// \return The default view.
     const View& getDefaultView() const { return m_defaultView; }
 
-    // The part of the target, in whole pixels, that the view's viewport covers.
+    /// The part of the target, in whole pixels, that the view's viewport covers.
+    /// \param view The view.
+    /// \return The part covered, in pixels.
     IntRect getViewport(const View& view) const;
 
-    // A window pixel in world coordinates, through the current or the given view.
+    /// A window pixel in world coordinates, through the current or the given view.
+    /// \param point The pixel.
+    /// \return The point in world coordinates.
     Vector2f mapPixelToCoords(const Vector2i& point) const;
+    /// A window pixel in world coordinates, through the given view.
+    /// \param point The pixel.
+    /// \param view The view.
+    /// \return The point in world coordinates.
     Vector2f mapPixelToCoords(const Vector2i& point, const View& view) const;
 
-    // World coordinates as a window pixel, through the current or the given view.
+    /// World coordinates as a window pixel, through the current or the given view.
+    /// \param point The point in world coordinates.
+    /// \return The pixel.
     Vector2i mapCoordsToPixel(const Vector2f& point) const;
+    /// World coordinates as a window pixel, through the given view.
+    /// \param point The point in world coordinates.
+    /// \param view The view.
+    /// \return The pixel.
     Vector2i mapCoordsToPixel(const Vector2f& point, const View& view) const;
 
-    // Lets the drawable draw itself with a copy of the states.
+    /// Lets the drawable draw itself with a copy of the states.
+    /// \param drawable The object drawn.
+    /// \param states The states of the draw.
     void draw(const Drawable& drawable, const RenderStates& states = RenderStates::Default);
 
-    // Draws the vertices as primitives of the type; nothing for none or null.
+    /// Draws the vertices as primitives of the type; nothing for none or null.
+    /// \param vertices The vertices, or null.
+    /// \param count The number of vertices.
+    /// \param type The kind of primitive they form.
+    /// \param states The states of the draw.
     void draw(const Vertex* vertices, std::uint64_t count, PrimitiveType type,
               const RenderStates& states = RenderStates::Default);
 
-    // Saves the OpenGL state (attributes and the three matrices), then resets it for drawing.
+    /// Saves the OpenGL state (attributes and the three matrices), then resets it for drawing.
     void pushGLStates();
 
-    // Restores the state saved by pushGLStates; the next draw sets its states up afresh.
+    /// Restores the state saved by pushGLStates; the next draw sets its states up afresh.
     void popGLStates();
 
-    // Sets up the OpenGL state the target draws with, forgetting what it set before. Call it
-    // after OpenGL calls of your own that were not bracketed by pushGLStates/popGLStates.
+    /// Sets up the OpenGL state the target draws with, forgetting what it set before. Call it
+    /// after OpenGL calls of your own that were not bracketed by pushGLStates/popGLStates.
     void resetGLStates();
 
 protected:
+    /// Constructs the base; only derived classes can.
     RenderTarget() = default;
 
-    // Fits the views to the target; to be called once its context exists and its size is known.
+    /// Fits the views to the target; to be called once its context exists and its size is known.
     void initialize();
 
 private:

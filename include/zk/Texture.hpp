@@ -15,111 +15,157 @@ namespace zk
 class InputStream;
 class Window;
 
-// An image in video memory, one OpenGL 2D texture ready to be drawn. It is filled from an
-// image, an image file, raw RGBA pixels or a window's contents and can be read back into an
-// image. Where the driver needs power-of-two textures the storage is rounded up while the
-// texture keeps reporting the size asked for. Every change of content or storage gives the
-// texture a new process-wide identity (getCacheId), so that drawing code can tell whether a
-// texture it bound before has changed. Copying a texture copies its pixels into a new OpenGL
-// texture.
+/// An image in video memory, one OpenGL 2D texture ready to be drawn. It is filled from an
+/// image, an image file, raw RGBA pixels or a window's contents and can be read back into an
+/// image. Where the driver needs power-of-two textures the storage is rounded up while the
+/// texture keeps reporting the size asked for. Every change of content or storage gives the
+/// texture a new process-wide identity (getCacheId), so that drawing code can tell whether a
+/// texture it bound before has changed. Copying a texture copies its pixels into a new OpenGL
+/// texture.
 class ZK_GRAPHICS_API Texture : GlResource
 {
 public:
-    // The texture-coordinate conventions of bind.
+    /// The texture-coordinate conventions of bind.
     enum CoordinateType
     {
-        NormalizedCoordinates, // coordinates 0..1 span the storage
-        PixelCoordinates       // coordinates are texels of the size asked for
+        NormalizedCoordinates, ///< coordinates 0..1 span the storage
+        PixelCoordinates       ///< coordinates are texels of the size asked for
     };
 
-    // An empty texture: no storage, size 0x0, not smooth, not repeated.
+    /// An empty texture: no storage, size 0x0, not smooth, not repeated.
     Texture();
 
-    // A texture with a copy of the other's pixels in storage of its own (never flipped), and
-    // its smoothing and repetition.
+    /// A texture with a copy of the other's pixels in storage of its own (never flipped), and
+    /// its smoothing and repetition.
+    /// \param copy The texture copied.
     Texture(const Texture& copy);
 
-    // Deletes the OpenGL texture.
+    /// Deletes the OpenGL texture.
     ~Texture();
 
-    // Replaces this texture by a copy of `right`; the storage held before is deleted.
+    /// Replaces this texture by a copy of `right`; the storage held before is deleted.
+    /// \param right The texture copied.
+    /// \return This texture.
     Texture& operator=(const Texture& right);
 
-    // Allocates storage of width x height pixels with undefined content; false, with a
-    // message, for a zero dimension or a size above the driver's maximum (the previous storage
-    // then remains).
+    /// Allocates storage of width x height pixels with undefined content; false, with a
+    /// message, for a zero dimension or a size above the driver's maximum (the previous storage
+    /// then remains).
+    /// \param width The width in pixels.
+    /// \param height The height in pixels.
+    /// \return True on success, false on failure.
     bool create(unsigned int width, unsigned int height);
 
-    // Loads an image file, or the `area` part of it (all of it for an empty area); false, with
-    // the loader's message, when the file cannot be decoded.
+    /// Loads an image file, or the `area` part of it (all of it for an empty area); false, with
+    /// the loader's message, when the file cannot be decoded.
+    /// \param filename The file's path.
+    /// \param area The part loaded.
+    /// \return True on success, false on failure.
     bool loadFromFile(const std::string& filename, const IntRect& area = IntRect());
 
-    // Loads an image file held in memory, or the `area` part of it; false, with a message, when
-    // the data cannot be decoded.
+    /// Loads an image file held in memory, or the `area` part of it; false, with a message, when
+    /// the data cannot be decoded.
+    /// \param data The file's bytes.
+    /// \param dataSize The number of bytes.
+    /// \param area The part loaded.
+    /// \return True on success, false on failure.
     bool loadFromMemory(const void* data, std::size_t dataSize, const IntRect& area = IntRect());
 
-    // Loads an image file from a stream, or the `area` part of it; false, with a message, when
-    // the stream cannot be decoded.
+    /// Loads an image file from a stream, or the `area` part of it; false, with a message, when
+    /// the stream cannot be decoded.
+    /// \param stream The stream.
+    /// \param area The part loaded.
+    /// \return True on success, false on failure.
     bool loadFromStream(InputStream& stream, const IntRect& area = IntRect());
 
-    // Loads the image, or the `area` part of it clipped to the image (all of it when the area
-    // has a zero width or height); false, with a message, when the storage cannot be created.
+    /// Loads the image, or the `area` part of it clipped to the image (all of it when the area
+    /// has a zero width or height); false, with a message, when the storage cannot be created.
+    /// \param image The image.
+    /// \param area The part loaded.
+    /// \return True on success, false on failure.
     bool loadFromImage(const Image& image, const IntRect& area = IntRect());
 
-    // The size asked for, in pixels.
+    /// The size asked for, in pixels.
+    /// \return The size.
     Vector2u getSize() const { return m_size; }
 
-    // The texture's pixels, top row first; an empty image for a texture without storage.
+    /// The texture's pixels, top row first; an empty image for a texture without storage.
+    /// \return The image.
     Image copyToImage() const;
 
-    // Uploads getSize().x x getSize().y RGBA pixels at (0, 0); nothing for a null pointer or a
-    // texture without storage.
+    /// Uploads getSize().x x getSize().y RGBA pixels at (0, 0); nothing for a null pointer or a
+    /// texture without storage.
+    /// \param pixels The pixels, or null.
     void update(const unsigned char* pixels);
 
-    // Uploads width x height RGBA pixels with their top-left corner at (x, y), which the caller
-    // keeps inside the texture; nothing for a null pointer or a texture without storage.
+    /// Uploads width x height RGBA pixels with their top-left corner at (x, y), which the caller
+    /// keeps inside the texture; nothing for a null pointer or a texture without storage.
+    /// \param pixels The pixels, or null.
+    /// \param width The width of the pixels.
+    /// \param height The height of the pixels.
+    /// \param x The left column they go to.
+    /// \param y The top row they go to.
     void update(const unsigned char* pixels, unsigned int width, unsigned int height,
                 unsigned int x, unsigned int y);
 
-    // Uploads the whole image at (0, 0); nothing, with the image's message, for an empty one.
+    /// Uploads the whole image at (0, 0); nothing, with the image's message, for an empty one.
+    /// \param image The image.
     void update(const Image& image);
 
-    // Uploads the whole image with its top-left corner at (x, y); nothing, with the image's
-    // message, for an empty one.
+    /// Uploads the whole image with its top-left corner at (x, y); nothing, with the image's
+    /// message, for an empty one.
+    /// \param image The image.
+    /// \param x The left column it goes to.
+    /// \param y The top row it goes to.
     void update(const Image& image, unsigned int x, unsigned int y);
 
-    // Copies the window's contents to (0, 0); nothing for a texture without storage or a
-    // window whose context cannot be activated. The window's context stays active.
+    /// Copies the window's contents to (0, 0); nothing for a texture without storage or a
+    /// window whose context cannot be activated. The window's context stays active.
+    /// \param window The window.
     void update(const Window& window);
 
-    // Copies the window's contents with their top-left corner at (x, y), which the caller keeps
-    // inside the texture; nothing for a texture without storage or a window whose context
-    // cannot be activated. The window's context stays active.
+    /// Copies the window's contents with their top-left corner at (x, y), which the caller keeps
+    /// inside the texture; nothing for a texture without storage or a window whose context
+    /// cannot be activated. The window's context stays active.
+    /// \param window The window.
+    /// \param x The left column the contents go to.
+    /// \param y The top row the contents go to.
     void update(const Window& window, unsigned int x, unsigned int y);
 
-    // Switches linear filtering on or off (nearest texel when off).
+    /// Switches linear filtering on or off (nearest texel when off).
+    /// \param smooth True for linear filtering.
     void setSmooth(bool smooth);
 
+    /// Whether linear filtering is on.
+    /// \return True when it is on.
     bool isSmooth() const { return m_isSmooth; }
 
-    // Switches between repeating the texture and clamping its coordinates to the edges.
+    /// Switches between repeating the texture and clamping its coordinates to the edges.
+    /// \param repeated True to repeat, false to clamp.
     void setRepeated(bool repeated);
 
+    /// Whether the texture repeats.
+    /// \return True when it repeats, false when it is clamped.
     bool isRepeated() const { return m_isRepeated; }
 
-    // The OpenGL texture name; 0 without storage.
+    /// The OpenGL texture name; 0 without storage.
+    /// \return The name, or 0.
     unsigned int getNativeHandle() const { return m_texture; }
 
-    // The texture's current identity, unique in the process and never 0; it changes whenever
-    // the content or the storage changes.
+    /// The texture's current identity, unique in the process and never 0; it changes whenever
+    /// the content or the storage changes.
+    /// \return The identity.
     std::uint64_t getCacheId() const { return m_cacheId; }
 
-    // Binds the texture (or no texture for null or a texture without storage) for drawing in
-    // the current context, loading the texture matrix its coordinate type needs; the matrix
-    // mode is left at GL_MODELVIEW.
+    /// Binds the texture (or no texture for null or a texture without storage) for drawing in
+    /// the current context, loading the texture matrix its coordinate type needs; the matrix
+    /// mode is left at GL_MODELVIEW.
+    /// \param texture The texture, or null.
+    /// \param coordinateType How the texture coordinates are read.
     static void bind(const Texture* texture, CoordinateType coordinateType = NormalizedCoordinates);
 
-    // The driver's largest texture dimension, queried once per process.
+    /// The driver's largest texture dimension, queried once per process.
+    /// \return The largest width or height, in pixels.
     static unsigned int getMaximumSize();
 
 private:
