@@ -1,0 +1,31 @@
+// A program of the library's users: draws a tinted sprite into a window, reads the picture back
+// and says what it found. Exit status 0 when the sprite is where it was drawn.
+#include <zk/Graphics.hpp>
+
+#include <iostream>
+
+int main()
+{
+    zk::RenderWindow window(zk::VideoMode(64, 64, 32), "ZELK consumer");
+    zk::Image picture;
+    picture.create(16, 16, zk::Color::White);
+    zk::Texture texture;
+    if (!window.isOpen() || !texture.loadFromImage(picture))
+        return 1;
+
+    zk::Sprite sprite(texture);
+    sprite.setPosition(8, 8);
+    sprite.setColor(zk::Color(255, 128, 0));
+    window.clear(zk::Color::Blue);
+    window.draw(sprite);
+    const zk::Image shot = window.capture();
+    window.display();
+
+    const zk::Color inside = shot.getPixel(12, 12);
+    const zk::Color outside = shot.getPixel(40, 40);
+    std::cout << "ZELK " << ZK_VERSION_STRING << (ZK_SHARED_LIBS ? " DLLs" : " static")
+              << ": sprite " << int(inside.r) << "," << int(inside.g) << "," << int(inside.b)
+              << " on " << int(outside.r) << "," << int(outside.g) << "," << int(outside.b)
+              << std::endl;
+    return inside == zk::Color(255, 128, 0) && outside == zk::Color::Blue ? 0 : 1;
+}
