@@ -61,6 +61,23 @@ run_consumer() {
   echo "$exe: $output"
 }
 
+# The version rule (the same minor version before 1.0) and the component names.
+probe() {
+  cmake -S "$here/probe" -B "$work/probe-$1-$2" -DZELK_DIR="$prefix/lib/cmake/ZELK" \
+    -DPROBE_VERSION="$1" -DPROBE_COMPONENTS="$2" >"$work/probe-$1-$2.log" 2>&1
+}
+probe 0.1 graphics || fail "find_package(ZELK 0.1 COMPONENTS graphics) failed"
+probe 0.1.0 "system;window" || fail "find_package(ZELK 0.1.0 COMPONENTS system window) failed"
+for refused in "0.2 graphics" "1.0 graphics" "0.1 audio"; do
+  # shellcheck disable=SC2086
+  if probe $refused; then
+    fail "find_package(ZELK ${refused% *} COMPONENTS ${refused#* }) was accepted"
+  fi
+done
+grep -q 'ZELK has no component "audio"' "$work/probe-0.1-audio.log" ||
+  fail "no message on an unknown component"
+echo "find_package accepts 0.1 and 0.1.0, refuses 0.2, 1.0 and an unknown component"
+
 # find_package, with the package found through ZELK_DIR: a cross toolchain confines the usual
 # search to its own root.
 cmake -S "$here" -B "$work/package-build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
