@@ -1,12 +1,13 @@
 #include "GlCallCounter.hpp"
 
+#include "support/ImportTable.hpp"
+
 #include <windows.h>
 
 #include <GL/gl.h>
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <mutex>
 
 namespace
@@ -19,58 +20,6 @@ void record(const char* name)
 {
     std::lock_guard<std::mutex> lock(recordMutex);
     recorded.emplace_back(name);
-}
-
-// The modules whose calls are counted: the program itself and, when the library is a DLL, the
-// graphics module's DLL, which makes the library's OpenGL calls there.
-std::vector<HMODULE> countedModules()
-{
-    std::vector<HMODULE> modules{GetModuleHandleW(nullptr)};
-    if (HMODULE graphics = GetModuleHandleW(L"zelk-graphics.dll"))
-        modules.push_back(graphics);
-    return modules;
-}
-
-// The import-table entry through which `module` calls `dll`!`name`; null when it does not
-// import it by name.
-void** findImport(HMODULE module, const char* dll, const char* name)
-{
-    auto* base = reinterpret_cast<BYTE*>(module);
-    const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
-    const auto* headers = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
-    const IMAGE_DATA_DIRECTORY& directory =
-        headers->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
-    if (directory.VirtualAddress == 0)
-        return nullptr;
-
-    for (auto* imported =
-             reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + directory.VirtualAddress);
-         imported->Name != 0; ++imported)
-    {
-        if (_stricmp(reinterpret_cast<const char*>(base + imported->Name), dll) != 0 ||
-            imported->OriginalFirstThunk == 0)
-            continue;
-        auto* names = reinterpret_cast<IMAGE_THUNK_DATA*>(base + imported->OriginalFirstThunk);
-        auto* entries = reinterpret_cast<IMAGE_THUNK_DATA*>(base + imported->FirstThunk);
-        for (; names->u1.AddressOfData != 0; ++names, ++entries)
-        {
-            if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal))
-                continue;
-            const auto* byName =
-                reinterpret_cast<const IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData);
-            if (std::strcmp(reinterpret_cast<const char*>(byName->Name), name) == 0)
-                return reinterpret_cast<void**>(&entries->u1.Function);
-        }
-    }
-    return nullptr;
-}
-
-void writeEntry(void** entry, void* value)
-{
-    DWORD protection = 0;
-    VirtualProtect(entry, sizeof(void*), PAGE_READWRITE, &protection);
-    *entry = value;
-    VirtualProtect(entry, sizeof(void*), protection, &protection);
 }
 
 // A forwarder of one function: records its name, then calls the original.
@@ -92,9 +41,9 @@ bool redirect(std::vector<void**>& entries, std::vector<void*>& originals, const
 {
     using Forward = Forwarder<Id, Result, Arguments...>;
     // The library's own calls go through the last module: without its entry nothing is counted.
-    const std::vector<HMODULE> modules = countedModules();
+    const std::vector<void*> modules = countedModules(L"zelk-graphics.dll");
     bool libraryRedirected = false;
-    for (HMODULE module : modules)
+    for (void* module : modules)
     {
         void** entry = findImport(module, "opengl32.dll", name);
         if (!entry)
@@ -103,7 +52,7 @@ bool redirect(std::vector<void**>& entries, std::vector<void*>& originals, const
         Forward::original = reinterpret_cast<Result(APIENTRY*)(Arguments...)>(*entry);
         entries.push_back(entry);
         originals.push_back(*entry);
-        writeEntry(entry, reinterpret_cast<void*>(&Forward::call));
+        writeImport(entry, reinterpret_cast<void*>(&Forward::call));
         libraryRedirected = module == modules.back();
     }
     return libraryRedirected;
@@ -141,7 +90,7 @@ GlCallCounter::GlCallCounter()
 GlCallCounter::~GlCallCounter()
 {
     for (const Redirection& redirection : m_redirections)
-        writeEntry(redirection.entry, redirection.original);
+        writeImport(redirection.entry, redirection.original);
 }
 
 bool GlCallCounter::isActive() const
