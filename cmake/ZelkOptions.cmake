@@ -6,7 +6,10 @@ add_compile_definitions(WIN32_LEAN_AND_MEAN NOMINMAX)
 
 # The executables must run on a Windows PC with nothing installed beside them. MSVC's runtime
 # choice is a setting of each executable's own project, so only this project's targets get it.
-if(MSVC)
+# MSVC DLLs must share one runtime, and with it one heap, with their program: the DLL runtime.
+if(MSVC AND BUILD_SHARED_LIBS)
+  set(CMAKE_MSVC_RUNTIME_LIBRARY "MultiThreaded$<$<CONFIG:Debug>:Debug>DLL")
+elseif(MSVC)
   set(CMAKE_MSVC_RUNTIME_LIBRARY "MultiThreaded$<$<CONFIG:Debug>:Debug>")
 endif()
 
