@@ -12,27 +12,51 @@ if(NOT ZK_STB_INCLUDE_DIR)
                       "does), or set ZK_STB_INCLUDE_DIR to the folder that holds it")
 endif()
 
-# libjpeg-turbo for Windows: the copy tools/setup.sh builds into deps/mingw, or the one JPEG_ROOT
-# names. A cross build looks only under its find roots, so both are made roots as well.
+# The image libraries for Windows, libjpeg-turbo, libspng and zlib: the copies tools/setup.sh
+# builds into deps/mingw, or those JPEG_ROOT, SPNG_ROOT and ZLIB_ROOT name. A cross build looks
+# only under its find roots, so these folders are made roots as well.
 set(ZK_DEPS_PREFIX "${PROJECT_SOURCE_DIR}/deps/mingw")
-foreach(root "${JPEG_ROOT}" "$ENV{JPEG_ROOT}" "${ZK_DEPS_PREFIX}")
+foreach(root "${JPEG_ROOT}" "$ENV{JPEG_ROOT}" "${SPNG_ROOT}" "$ENV{SPNG_ROOT}" "${ZLIB_ROOT}"
+             "$ENV{ZLIB_ROOT}" "${ZK_DEPS_PREFIX}")
   if(root AND IS_DIRECTORY "${root}")
     list(APPEND CMAKE_FIND_ROOT_PATH "${root}")
     list(APPEND CMAKE_PREFIX_PATH "${root}")
   endif()
 endforeach()
+
 find_package(JPEG)
 if(NOT JPEG_FOUND)
   message(FATAL_ERROR "libjpeg-turbo for Windows was not found: run tools/setup.sh, or set "
                       "JPEG_ROOT to a folder with include/jpeglib.h and lib/libjpeg.a")
 endif()
 
-# The library file itself, which an installed static build takes along.
-if(JPEG_LIBRARY_RELEASE)
-  set(ZK_JPEG_LIBRARY "${JPEG_LIBRARY_RELEASE}")
-else()
-  set(ZK_JPEG_LIBRARY "${JPEG_LIBRARY}")
+find_package(ZLIB)
+find_path(ZK_SPNG_INCLUDE_DIR spng.h DOC "Folder holding libspng's spng.h")
+find_library(ZK_SPNG_LIBRARY NAMES spng_static spng DOC "libspng, static or import library")
+if(NOT ZLIB_FOUND OR NOT ZK_SPNG_INCLUDE_DIR OR NOT ZK_SPNG_LIBRARY)
+  message(FATAL_ERROR "libspng and zlib for Windows were not found: run tools/setup.sh, or set "
+                      "SPNG_ROOT and ZLIB_ROOT to folders with include/spng.h, "
+                      "lib/libspng_static.a, include/zlib.h and lib/libz.a")
 endif()
-get_filename_component(ZK_JPEG_FILE_NAME "${ZK_JPEG_LIBRARY}" NAME)
+add_library(zk-spng INTERFACE)
+target_include_directories(zk-spng SYSTEM INTERFACE "${ZK_SPNG_INCLUDE_DIR}")
+target_link_libraries(zk-spng INTERFACE "${ZK_SPNG_LIBRARY}" ZLIB::ZLIB)
+get_filename_component(spng_name "${ZK_SPNG_LIBRARY}" NAME_WE)
+if(spng_name MATCHES "spng_static$")
+  target_compile_definitions(zk-spng INTERFACE SPNG_STATIC)
+endif()
+
+# The library files themselves, in link order, which an installed static build takes along.
+set(ZK_BUNDLED_LIBRARIES)
+foreach(library "${ZK_SPNG_LIBRARY}" ZLIB JPEG)
+  if(library STREQUAL ZLIB OR library STREQUAL JPEG)
+    if(${library}_LIBRARY_RELEASE)
+      set(library "${${library}_LIBRARY_RELEASE}")
+    else()
+      set(library "${${library}_LIBRARY}")
+    endif()
+  endif()
+  list(APPEND ZK_BUNDLED_LIBRARIES "${library}")
+endforeach()
 
 set(ZK_GOOGLETEST_DIR "/usr/src/googletest" CACHE PATH "GoogleTest's source tree")

@@ -16,10 +16,10 @@ install(DIRECTORY "${PROJECT_SOURCE_DIR}/include/zk" DESTINATION "${CMAKE_INSTAL
 install(FILES "${ZK_GENERATED_INCLUDE_DIR}/zk/Config.hpp"
   DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}/zk")
 
-# A static zelk-graphics needs libjpeg at the consumer's link: it goes along, in a folder of
-# its own so that it never replaces another libjpeg of the prefix.
+# A static zelk-graphics needs the image libraries at the consumer's link: they go along, in a
+# folder of their own so that they never replace other copies in the prefix.
 if(NOT BUILD_SHARED_LIBS)
-  install(FILES "${ZK_JPEG_LIBRARY}" DESTINATION "${CMAKE_INSTALL_LIBDIR}/zelk-deps")
+  install(FILES ${ZK_BUNDLED_LIBRARIES} DESTINATION "${CMAKE_INSTALL_LIBDIR}/zelk-deps")
 endif()
 
 install(EXPORT ZELKTargets NAMESPACE zk:: DESTINATION "${ZK_CMAKE_DIR}")
@@ -42,7 +42,12 @@ install(FILES "${PROJECT_BINARY_DIR}/package/ZELKConfig.cmake"
 # MinGW the runtime is linked statically, as the CMake package does.
 set(ZK_PC_LIBS_system "-lwinmm")
 set(ZK_PC_LIBS_window "-lwinmm -ladvapi32 -luser32 -lgdi32 -lopengl32")
-set(ZK_PC_LIBS_graphics "-L\${libdir}/zelk-deps -ljpeg -lopengl32")
+set(ZK_PC_LIBS_graphics "-L\${libdir}/zelk-deps")
+foreach(library IN LISTS ZK_BUNDLED_LIBRARIES)
+  get_filename_component(library_name "${library}" NAME)
+  string(APPEND ZK_PC_LIBS_graphics " -l:${library_name}")
+endforeach()
+string(APPEND ZK_PC_LIBS_graphics " -lopengl32")
 set(ZK_PC_REQUIRES_system "")
 set(ZK_PC_REQUIRES_window "zelk-system = ${PROJECT_VERSION}")
 set(ZK_PC_REQUIRES_graphics "zelk-window = ${PROJECT_VERSION}, zelk-system = ${PROJECT_VERSION}")

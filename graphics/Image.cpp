@@ -49,6 +49,16 @@ void blendRow(const unsigned char* from, unsigned char* to, std::size_t bytes)
 namespace zk
 {
 
+void Image::setMaximumPixelCount(std::uint64_t count)
+{
+    priv::ImageLoader::setMaximumPixelCount(count);
+}
+
+std::uint64_t Image::getMaximumPixelCount()
+{
+    return priv::ImageLoader::getMaximumPixelCount();
+}
+
 bool Image::resize(unsigned int width, unsigned int height)
 {
     if (width != 0 && height != 0)

@@ -1,57 +1,26 @@
 #include "graphics/ImageLoader.hpp"
 
+#include "graphics/ImageDecoders.hpp"
+#include "graphics/ImageEncoders.hpp"
+
 #include <zk/Err.hpp>
 #include <zk/InputStream.hpp>
 
-#include <stb_image.h>
-#include <stb_image_write.h>
-
+#include <algorithm>
+#include <atomic>
 #include <cctype>
+#include <cerrno>
 #include <climits>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <new>
 #include <ostream>
 
 namespace
 {
 
-// Reading callbacks of the decoder over an InputStream (the user pointer is the stream).
-// The decoder takes a short count for the end of the data, so reads are repeated until the
-// request is filled or the stream has nothing more. A count outside 0..size (a failing or
-// misbehaving stream) ends the data there: the decoder never sees a negative count nor more
-// bytes than its buffer holds.
-int readStream(void* user, char* data, int size)
-{
-    zk::InputStream& stream = *static_cast<zk::InputStream*>(user);
-    int total = 0;
-    while (total < size)
-    {
-        const int wanted = size - total;
-        const std::int64_t count = stream.read(data + total, wanted);
-        if (count <= 0)
-            break;
-        total += count > wanted ? wanted : static_cast<int>(count);
-    }
-    return total;
-}
-
-void skipStream(void* user, int size)
-{
-    zk::InputStream& stream = *static_cast<zk::InputStream*>(user);
-    stream.seek(stream.tell() + size);
-}
-
-int streamAtEnd(void* user)
-{
-    zk::InputStream& stream = *static_cast<zk::InputStream*>(user);
-    return stream.tell() >= stream.getSize() ? 1 : 0;
-}
-
-const char* failureReason()
-{
-    const char* reason = stbi_failure_reason();
-    return reason ? reason : "";
-}
+std::atomic<std::uint64_t> maximumPixels{zk::priv::ImageLoader::DefaultMaximumPixelCount};
 
 void makeEmpty(std::vector<unsigned char>& pixels, zk::Vector2<unsigned int>& size)
 {
@@ -59,39 +28,96 @@ void makeEmpty(std::vector<unsigned char>& pixels, zk::Vector2<unsigned int>& si
     size = zk::Vector2<unsigned int>();
 }
 
-// Takes over the decoder's buffer: returns null when it held a picture of non-zero size, now in
-// `pixels` and `size`, else the reason of the failure.
-const char* takeDecoded(unsigned char* decoded, int width, int height,
-                        std::vector<unsigned char>& pixels, zk::Vector2<unsigned int>& size)
+bool startsWith(const unsigned char* data, std::size_t size, const char* signature,
+                std::size_t length)
 {
-    if (!decoded || width <= 0 || height <= 0)
-    {
-        stbi_image_free(decoded);
-        return failureReason();
-    }
+    return size >= length && std::memcmp(data, signature, length) == 0;
+}
 
-    const char* failure = nullptr;
+// Decodes a whole encoded file with the decoder made for its format, known by its first bytes;
+// an empty text on success, else the reason.
+std::string decode(const unsigned char* data, std::size_t size, std::vector<unsigned char>& pixels,
+                   zk::Vector2<unsigned int>& imageSize)
+{
+    zk::priv::DecodeTarget target{pixels, imageSize, maximumPixels.load()};
+    std::string failure;
     try
     {
-        pixels.assign(decoded, decoded + static_cast<std::size_t>(width) * height * 4);
-        size = zk::Vector2<unsigned int>(static_cast<unsigned int>(width),
-                                         static_cast<unsigned int>(height));
+        if (startsWith(data, size, "\x89PNG\r\n\x1a\n", 8))
+            failure = zk::priv::decodePng(data, size, target);
+        else if (startsWith(data, size, "\xff\xd8\xff", 3))
+            failure = zk::priv::decodeJpeg(data, size, target);
+        else
+            failure = zk::priv::decodeWithStb(data, size, target);
     }
     catch (const std::bad_alloc&)
     {
         failure = "Out of memory";
     }
-    stbi_image_free(decoded);
+    if (!failure.empty())
+        makeEmpty(pixels, imageSize);
     return failure;
 }
 
-// Whether the array holds the pixels of a non-empty picture of that size, of a byte count the
-// writers can handle (they count in int).
-bool isWritable(const std::vector<unsigned char>& pixels, const zk::Vector2<unsigned int>& size)
+// Reads a whole file; an empty text on success, else the reason.
+std::string readFile(const std::string& filename, std::vector<unsigned char>& bytes)
 {
-    const std::uint64_t pixelCount = static_cast<std::uint64_t>(size.x) * size.y;
-    return !pixels.empty() && pixelCount > 0 && pixelCount <= INT_MAX / 4 &&
-           pixelCount * 4 == pixels.size();
+    std::FILE* file = std::fopen(filename.c_str(), "rb");
+    if (!file)
+        return "Unable to open file";
+    std::string failure;
+    unsigned char chunk[65536];
+    for (;;)
+    {
+        const std::size_t count = std::fread(chunk, 1, sizeof(chunk), file);
+        bytes.insert(bytes.end(), chunk, chunk + count);
+        if (count < sizeof(chunk))
+            break;
+    }
+    if (std::ferror(file))
+        failure = "Failed to read the file";
+    std::fclose(file);
+    return failure;
+}
+
+// Reads a whole stream from its start. The data ends where the stream says it does; a read
+// that fails, a stream that ends before its announced size or does not know its size fails
+// the load. A count beyond the request is taken as the count asked for.
+std::string readStream(zk::InputStream& stream, std::vector<unsigned char>& bytes)
+{
+    if (stream.seek(0) != 0)
+        return "Failed to seek the stream to its start";
+    const std::int64_t size = stream.getSize();
+    if (size < 0)
+        return "Failed to get the stream's size";
+    if (static_cast<std::uint64_t>(size) > bytes.max_size())
+        return "The stream is larger than memory can hold";
+
+    // The buffer grows with the data that actually arrives, not with the size announced.
+    const std::size_t total = static_cast<std::size_t>(size);
+    std::size_t received = 0;
+    while (received < total)
+    {
+        const std::size_t wanted = std::min<std::size_t>(total - received, std::size_t(1) << 20);
+        bytes.resize(received + wanted);
+        const std::int64_t count =
+            stream.read(bytes.data() + received, static_cast<std::int64_t>(wanted));
+        if (count < 0)
+        {
+            bytes.resize(received);
+            return "Failed to read the stream after " + std::to_string(received) + " bytes";
+        }
+        if (count == 0)
+        {
+            bytes.resize(received);
+            return "The stream ended after " + std::to_string(received) + " of its " +
+                   std::to_string(total) + " bytes";
+        }
+        received +=
+            static_cast<std::uint64_t>(count) > wanted ? wanted : static_cast<std::size_t>(count);
+    }
+    bytes.resize(received);
+    return {};
 }
 
 enum class FileFormat
@@ -103,7 +129,8 @@ enum class FileFormat
     Unknown
 };
 
-// The format named by the last three letters of a file name, compared in this order.
+// The format named by the last letters of a file name, compared case-insensitively: "jpeg",
+// or the last three ("bmp", "tga", "png", "jpg").
 FileFormat formatOf(const std::string& filename)
 {
     struct Entry
@@ -112,21 +139,86 @@ FileFormat formatOf(const std::string& filename)
         FileFormat format;
     };
     static const Entry formats[] = {
-        {"bmp", FileFormat::Bmp},
-        {"tga", FileFormat::Tga},
-        {"png", FileFormat::Png},
-        {"jpg", FileFormat::Jpg},
+        {"jpeg", FileFormat::Jpg}, {"bmp", FileFormat::Bmp}, {"tga", FileFormat::Tga},
+        {"png", FileFormat::Png},  {"jpg", FileFormat::Jpg},
     };
 
-    if (filename.size() < 4)
-        return FileFormat::Unknown;
-    std::string last = filename.substr(filename.size() - 3);
-    for (char& c : last)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     for (const Entry& entry : formats)
-        if (last == entry.letters)
+    {
+        const std::size_t length = std::strlen(entry.letters);
+        if (filename.size() <= length)
+            continue;
+        bool same = true;
+        for (std::size_t i = 0; i < length && same; ++i)
+            same =
+                std::tolower(static_cast<unsigned char>(filename[filename.size() - length + i])) ==
+                entry.letters[i];
+        if (same)
             return entry.format;
+    }
     return FileFormat::Unknown;
+}
+
+// Whether the array holds the pixels of a non-empty picture of that size, of a byte count the
+// writers can handle (they count in int).
+bool isWritable(const std::vector<unsigned char>& pixels, const zk::Vector2<unsigned int>& size)
+{
+    const std::uint64_t pixelCount = static_cast<std::uint64_t>(size.x) * size.y;
+    return !pixels.empty() && pixelCount > 0 && pixelCount <= INT_MAX / 4 &&
+           pixelCount * 4 == pixels.size();
+}
+
+std::string encode(FileFormat format, std::FILE* file, const std::vector<unsigned char>& pixels,
+                   const zk::Vector2<unsigned int>& size)
+{
+    switch (format)
+    {
+    case FileFormat::Bmp:
+        return zk::priv::writeBmp(file, pixels.data(), size.x, size.y);
+    case FileFormat::Tga:
+        return zk::priv::writeTga(file, pixels.data(), size.x, size.y);
+    case FileFormat::Png:
+        return zk::priv::writePng(file, pixels.data(), size.x, size.y);
+    case FileFormat::Jpg:
+        return zk::priv::writeJpeg(file, pixels.data(), size.x, size.y);
+    case FileFormat::Unknown:
+        break;
+    }
+    return "Unknown file extension";
+}
+
+// Writes the file; an empty text on success, else the reason. A file left half-written is
+// removed.
+std::string save(const std::string& filename, const std::vector<unsigned char>& pixels,
+                 const zk::Vector2<unsigned int>& size)
+{
+    const FileFormat format = formatOf(filename);
+    if (format == FileFormat::Unknown)
+        return "Unknown file extension (supported: bmp, tga, png, jpg, jpeg)";
+    if (!isWritable(pixels, size))
+        return pixels.empty() ? "The image is empty" : "The image is too large to be written";
+
+    errno = 0;
+    std::FILE* file = std::fopen(filename.c_str(), "wb");
+    if (!file)
+        return std::string("Failed to open the file for writing (") +
+               std::strerror(errno != 0 ? errno : EIO) + ")";
+    std::string failure;
+    try
+    {
+        failure = encode(format, file, pixels, size);
+    }
+    catch (const std::bad_alloc&)
+    {
+        failure = "Out of memory";
+    }
+    errno = 0;
+    if (std::fclose(file) != 0 && failure.empty())
+        failure = std::string("Failed to write the file (") +
+                  std::strerror(errno != 0 ? errno : EIO) + ")";
+    if (!failure.empty())
+        std::remove(filename.c_str());
+    return failure;
 }
 
 } // namespace
@@ -142,17 +234,25 @@ ImageLoader& ImageLoader::getInstance()
     return Instance;
 }
 
+void ImageLoader::setMaximumPixelCount(std::uint64_t count)
+{
+    maximumPixels.store(count);
+}
+
+std::uint64_t ImageLoader::getMaximumPixelCount()
+{
+    return maximumPixels.load();
+}
+
 bool ImageLoader::loadImageFromFile(const std::string& filename, std::vector<unsigned char>& pixels,
                                     Vector2<unsigned int>& size)
 {
     makeEmpty(pixels, size);
-
-    int width = 0;
-    int height = 0;
-    int channels = 0;
-    unsigned char* decoded = stbi_load(filename.c_str(), &width, &height, &channels, 4);
-    const char* failure = takeDecoded(decoded, width, height, pixels, size);
-    if (!failure)
+    std::vector<unsigned char> bytes;
+    std::string failure = readFile(filename, bytes);
+    if (failure.empty())
+        failure = decode(bytes.data(), bytes.size(), pixels, size);
+    if (failure.empty())
         return true;
 
     err() << "Failed to load image \"" << filename << "\". Reason: " << failure << std::endl;
@@ -170,15 +270,9 @@ bool ImageLoader::loadImageFromMemory(const void* data, std::size_t dataSize,
     }
     makeEmpty(pixels, size);
 
-    // The decoder counts in int: a larger block is read only as far as that count reaches.
-    const int length = dataSize > INT_MAX ? INT_MAX : static_cast<int>(dataSize);
-    int width = 0;
-    int height = 0;
-    int channels = 0;
-    unsigned char* decoded = stbi_load_from_memory(static_cast<const stbi_uc*>(data), length,
-                                                   &width, &height, &channels, 4);
-    const char* failure = takeDecoded(decoded, width, height, pixels, size);
-    if (!failure)
+    const std::string failure =
+        decode(static_cast<const unsigned char*>(data), dataSize, pixels, size);
+    if (failure.empty())
         return true;
 
     err() << "Failed to load image from memory. Reason: " << failure << std::endl;
@@ -189,16 +283,19 @@ bool ImageLoader::loadImageFromStream(InputStream& stream, std::vector<unsigned 
                                       Vector2<unsigned int>& size)
 {
     makeEmpty(pixels, size);
-    stream.seek(0);
-
-    const stbi_io_callbacks callbacks = {&readStream, &skipStream, &streamAtEnd};
-    int width = 0;
-    int height = 0;
-    int channels = 0;
-    unsigned char* decoded =
-        stbi_load_from_callbacks(&callbacks, &stream, &width, &height, &channels, 4);
-    const char* failure = takeDecoded(decoded, width, height, pixels, size);
-    if (!failure)
+    std::vector<unsigned char> bytes;
+    std::string failure;
+    try
+    {
+        failure = readStream(stream, bytes);
+    }
+    catch (const std::bad_alloc&)
+    {
+        failure = "Out of memory";
+    }
+    if (failure.empty())
+        failure = decode(bytes.data(), bytes.size(), pixels, size);
+    if (failure.empty())
         return true;
 
     err() << "Failed to load image from stream. Reason: " << failure << std::endl;
@@ -209,34 +306,11 @@ bool ImageLoader::saveImageToFile(const std::string& filename,
                                   const std::vector<unsigned char>& pixels,
                                   const Vector2<unsigned int>& size)
 {
-    if (isWritable(pixels, size))
-    {
-        const char* name = filename.c_str();
-        const int width = static_cast<int>(size.x);
-        const int height = static_cast<int>(size.y);
-        bool written = false;
-        switch (formatOf(filename))
-        {
-        case FileFormat::Bmp:
-            written = stbi_write_bmp(name, width, height, 4, pixels.data()) != 0;
-            break;
-        case FileFormat::Tga:
-            written = stbi_write_tga(name, width, height, 4, pixels.data()) != 0;
-            break;
-        case FileFormat::Png:
-            written = stbi_write_png(name, width, height, 4, pixels.data(), 0) != 0;
-            break;
-        case FileFormat::Jpg:
-            written = writeJpg(filename, pixels, size.x, size.y);
-            break;
-        case FileFormat::Unknown:
-            break;
-        }
-        if (written)
-            return true;
-    }
+    const std::string failure = save(filename, pixels, size);
+    if (failure.empty())
+        return true;
 
-    err() << "Failed to save image \"" << filename << "\"" << std::endl;
+    err() << "Failed to save image \"" << filename << "\". Reason: " << failure << std::endl;
     return false;
 }
 

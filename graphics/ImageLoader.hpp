@@ -5,6 +5,7 @@
 #include <zk/Vector2.hpp>
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -40,21 +41,21 @@ public:
     bool loadImageFromStream(InputStream& stream, std::vector<unsigned char>& pixels,
                              Vector2<unsigned int>& size);
 
-    // Writes the pixels in the format named by the last three letters of the file name (bmp,
-    // tga, png or jpg, in any case); returns false for an empty image, an unknown format or a
-    // write that fails.
+    // Writes the pixels in the format named by the file name's extension (bmp, tga, png, jpg or
+    // jpeg, in any case); returns false, saying why, for an empty image, an unknown format, a
+    // file that cannot be opened or an encoder's failure.
     bool saveImageToFile(const std::string& filename, const std::vector<unsigned char>& pixels,
                          const Vector2<unsigned int>& size);
+
+    // The most pixels a loaded file may declare; a larger picture is refused before anything is
+    // allocated. Shared by every thread.
+    static constexpr std::uint64_t DefaultMaximumPixelCount = std::uint64_t(1) << 28;
+    static void setMaximumPixelCount(std::uint64_t count);
+    static std::uint64_t getMaximumPixelCount();
 
 private:
     ImageLoader() = default;
     ~ImageLoader() = default;
-
-    // Writes a baseline JPEG of quality 90 from the red, green and blue bytes (alpha dropped);
-    // returns false, removing the partial file, when the file cannot be written or libjpeg
-    // refuses the image.
-    bool writeJpg(const std::string& filename, const std::vector<unsigned char>& pixels,
-                  unsigned int width, unsigned int height);
 };
 
 } // namespace priv

@@ -1,4 +1,4 @@
-#include "graphics/ImageLoader.hpp"
+#include "graphics/ImageEncoders.hpp"
 
 #include <csetjmp>
 #include <cstdio>
@@ -15,19 +15,23 @@ namespace
 {
 
 // libjpeg's standard error manager with its fatal-error exit turned into a jump back to the
-// compression call, so that a refused image fails the save instead of ending the process.
+// compression call, so that a refused image fails the save instead of ending the process; the
+// message is kept for the reason.
 struct JpegErrors
 {
     jpeg_error_mgr manager;
     std::jmp_buf jump;
+    char message[JMSG_LENGTH_MAX];
 };
 
-void jumpBack(j_common_ptr info)
+[[noreturn]] void jumpBack(j_common_ptr info)
 {
-    std::longjmp(reinterpret_cast<JpegErrors*>(info->err)->jump, 1);
+    auto* errors = reinterpret_cast<JpegErrors*>(info->err);
+    errors->manager.format_message(info, errors->message);
+    std::longjmp(errors->jump, 1);
 }
 
-// The failure is reported by the save's own message; libjpeg's texts are not printed.
+// Warnings are not printed; only a fatal error fails the save.
 void discardMessage(j_common_ptr)
 {
 }
@@ -45,10 +49,9 @@ void copyRgb(const unsigned char* rgba, unsigned int width, JSAMPLE* rgb)
 // Compresses the picture into the open file; false when libjpeg reported a fatal error. Nothing
 // with a destructor lives in this frame, as the error path jumps back into it.
 bool compress(std::FILE* file, const unsigned char* rgba, unsigned int width, unsigned int height,
-              JSAMPLE* row)
+              JSAMPLE* row, JpegErrors& errors)
 {
     jpeg_compress_struct info = {};
-    JpegErrors errors;
     info.err = jpeg_std_error(&errors.manager);
     errors.manager.error_exit = &jumpBack;
     errors.manager.output_message = &discardMessage;
@@ -82,28 +85,18 @@ bool compress(std::FILE* file, const unsigned char* rgba, unsigned int width, un
 
 } // namespace
 
-namespace zk
-{
-namespace priv
+namespace zk::priv
 {
 
-bool ImageLoader::writeJpg(const std::string& filename, const std::vector<unsigned char>& pixels,
-                           unsigned int width, unsigned int height)
+std::string writeJpeg(std::FILE* file, const unsigned char* rgba, unsigned int width,
+                      unsigned int height)
 {
-    std::FILE* file = std::fopen(filename.c_str(), "wb");
-    if (!file)
-        return false;
-
     // One row at a time is converted to RGB, so a picture libjpeg refuses costs no large buffer.
     std::vector<JSAMPLE> row(static_cast<std::size_t>(width) * 3);
-    const bool compressed = compress(file, pixels.data(), width, height, row.data());
-    const bool closed = std::fclose(file) == 0;
-    if (compressed && closed)
-        return true;
-
-    std::remove(filename.c_str());
-    return false;
+    JpegErrors errors = {};
+    if (!compress(file, rgba, width, height, row.data(), errors))
+        return std::string("The JPEG encoder refused the image (") + errors.message + ")";
+    return {};
 }
 
-} // namespace priv
-} // namespace zk
+} // namespace zk::priv

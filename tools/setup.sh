@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Prepares a Debian machine for building ZELK for 64-bit Windows and running it under Wine:
-# installs the Debian packages the build and the tests need, then cross-builds libjpeg-turbo
-# from Debian's source package into deps/ (ignored by git). Safe to run again: it only does
-# what is still missing. With the argument "docs" it also installs doxygen, for ./zk docs.
+# installs the Debian packages the build and the tests need, then cross-builds libjpeg-turbo,
+# zlib and libspng from Debian's source packages into deps/ (ignored by git). Safe to run again:
+# it only does what is still missing. With the argument "docs" it also installs doxygen, for ./zk docs.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -83,35 +83,95 @@ install_packages() {
   as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing
 }
 
+# The upstream tarball of a Debian source package in deps/src, fetched with apt-get source
+# when it is not there yet. The newest version may be a security update whose Debian files the
+# mirror no longer serves; the tarball of an older version of the suite is taken then.
+fetch_source() {
+  local package=$1 pattern=$2 tarball
+  mkdir -p "$deps/src"
+  tarball=$(ls "$deps"/src/$pattern 2>/dev/null | head -n 1 || true)
+  if [ -z "$tarball" ]; then
+    has_deb_src || add_deb_src
+    as_root apt-get update -qq >&2
+    local version
+    for version in "" $(apt-cache showsrc "$package" 2>/dev/null | sed -n 's/^Version: //p'); do
+      (cd "$deps/src" && apt-get source --download-only "$package${version:+=$version}" \
+        >/dev/null 2>&1) || true
+      tarball=$(ls "$deps"/src/$pattern 2>/dev/null | head -n 1 || true)
+      [ -n "$tarball" ] && break
+    done
+    [ -n "$tarball" ] || { echo "setup: apt-get source $package failed" >&2; exit 1; }
+  fi
+  echo "$tarball"
+}
+
+# Unpacks a tarball into deps/src/<name>, replacing an earlier copy.
+unpack() {
+  local tarball=$1 name=$2
+  rm -rf "$deps/src/$name" "$deps/build/$name"
+  mkdir -p "$deps/src/$name"
+  tar -xf "$tarball" -C "$deps/src/$name" --strip-components=1
+}
+
+# Runs a dependency's build step, its output kept in deps/build-<name>.log and shown on failure.
+logged() {
+  local name=$1
+  shift
+  "$@" >>"$deps/build-$name.log" 2>&1 || { tail -n 40 "$deps/build-$name.log" >&2; exit 1; }
+}
+
+# Configures a dependency with CMake for Windows, static, into deps/mingw.
+configure_dependency() {
+  local name=$1
+  shift
+  : >"$deps/build-$name.log"
+  logged "$name" cmake -S "$deps/src/$name" -B "$deps/build/$name" -G "Unix Makefiles" \
+    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_INSTALL_PREFIX="$prefix" "$@"
+}
+
 build_libjpeg_turbo() {
   [ -f "$prefix/lib/libjpeg.a" ] && [ -f "$prefix/include/jpeglib.h" ] && return 0
-  mkdir -p "$deps/src"
   local tarball
-  tarball=$(ls "$deps"/src/libjpeg-turbo_*.orig.tar.gz 2>/dev/null | head -n 1 || true)
-  if [ -z "$tarball" ]; then
-    if ! has_deb_src; then
-      add_deb_src
-    fi
-    as_root apt-get update -qq
-    (cd "$deps/src" && apt-get source --download-only libjpeg-turbo >/dev/null 2>&1) ||
-      { echo "setup: apt-get source libjpeg-turbo failed" >&2; exit 1; }
-    tarball=$(ls "$deps"/src/libjpeg-turbo_*.orig.tar.gz | head -n 1)
-  fi
+  tarball=$(fetch_source libjpeg-turbo 'libjpeg-turbo_*.orig.tar.gz')
   echo "setup: building libjpeg-turbo for Windows from $(basename "$tarball")"
-  rm -rf "$deps/src/libjpeg-turbo" "$deps/build/libjpeg-turbo"
-  mkdir -p "$deps/src/libjpeg-turbo"
-  tar -xzf "$tarball" -C "$deps/src/libjpeg-turbo" --strip-components=1
-  cmake -S "$deps/src/libjpeg-turbo" -B "$deps/build/libjpeg-turbo" -G "Unix Makefiles" \
-    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
-    -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_INSTALL_PREFIX="$prefix" \
-    -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_TURBOJPEG=OFF -DWITH_SIMD=ON \
-    -DREQUIRE_SIMD=ON >"$deps/build-libjpeg-turbo.log" 2>&1 ||
-    { cat "$deps/build-libjpeg-turbo.log" >&2; exit 1; }
-  cmake --build "$deps/build/libjpeg-turbo" --target install -j"$(nproc)" \
-    >>"$deps/build-libjpeg-turbo.log" 2>&1 ||
-    { tail -n 40 "$deps/build-libjpeg-turbo.log" >&2; exit 1; }
+  unpack "$tarball" libjpeg-turbo
+  configure_dependency libjpeg-turbo -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_TURBOJPEG=OFF \
+    -DWITH_SIMD=ON -DREQUIRE_SIMD=ON
+  logged libjpeg-turbo cmake --build "$deps/build/libjpeg-turbo" --target install -j"$(nproc)"
+}
+
+# zlib, for libspng. Only its static library is built (the Debian tarball lacks the resource
+# file of the DLL) and installed by hand, as libz.a with its two headers.
+build_zlib() {
+  [ -f "$prefix/lib/libz.a" ] && [ -f "$prefix/include/zlib.h" ] && return 0
+  local tarball
+  tarball=$(fetch_source zlib 'zlib_*.orig.tar.*')
+  echo "setup: building zlib for Windows from $(basename "$tarball")"
+  unpack "$tarball" zlib
+  configure_dependency zlib
+  logged zlib cmake --build "$deps/build/zlib" --target zlibstatic -j"$(nproc)"
+  mkdir -p "$prefix/lib" "$prefix/include"
+  cp "$deps/build/zlib/libzlibstatic.a" "$prefix/lib/libz.a"
+  cp "$deps/src/zlib/zlib.h" "$deps/build/zlib/zconf.h" "$prefix/include/"
+}
+
+# libspng, the PNG decoder, on that zlib. Its CMake file gives the include folder to the shared
+# target even when only the static one is built: that line is pointed at the static target.
+build_libspng() {
+  [ -f "$prefix/lib/libspng_static.a" ] && [ -f "$prefix/include/spng.h" ] && return 0
+  local tarball
+  tarball=$(fetch_source libspng 'libspng_*.orig.tar.gz')
+  echo "setup: building libspng for Windows from $(basename "$tarball")"
+  unpack "$tarball" libspng
+  sed -i '/add_library(spng_static/{n;s/target_include_directories(spng /target_include_directories(spng_static /}' \
+    "$deps/src/libspng/CMakeLists.txt"
+  configure_dependency libspng -DSPNG_SHARED=OFF -DSPNG_STATIC=ON -DBUILD_EXAMPLES=OFF \
+    -DZLIB_LIBRARY="$prefix/lib/libz.a" -DZLIB_INCLUDE_DIR="$prefix/include"
+  logged libspng cmake --build "$deps/build/libspng" --target install -j"$(nproc)"
 }
 
 install_packages
 build_libjpeg_turbo
+build_zlib
+build_libspng

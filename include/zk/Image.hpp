@@ -6,6 +6,7 @@
 #include <zk/Vector2.hpp>
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -38,7 +39,8 @@ public:
     void create(unsigned int width, unsigned int height, const unsigned char* pixels);
 
     /// Loads a BMP, PNG, JPEG, TGA, GIF, PSD, HDR, PIC or PNM file; on failure returns false,
-    /// with a message, and the image is empty.
+    /// with a message, and the image is empty. The same bytes give the same result whether they
+    /// come from a file, from memory or from a stream.
     /// \param filename The file's path.
     /// \return True on success, false on failure.
     bool loadFromFile(const std::string& filename);
@@ -50,18 +52,30 @@ public:
     /// \return True on success, false on failure.
     bool loadFromMemory(const void* data, std::size_t dataSize);
 
-    /// Loads an image file from the start of the stream; on failure returns false, with a
-    /// message, and the image is empty.
+    /// Loads an image file from the start of the stream, reading it whole; on failure returns
+    /// false, with a message, and the image is empty. A read that fails, or a stream that ends
+    /// before the size it announces, fails the load.
     /// \param stream The stream.
     /// \return True on success, false on failure.
     bool loadFromStream(InputStream& stream);
 
-    /// Saves as BMP, TGA, PNG or JPEG, by the last three letters of the name ("shot.png",
-    /// "shot.JPG"); returns false, with a message, for an empty image, another name or a failed
-    /// write.
+    /// Saves as BMP (24-bit, alpha dropped), TGA, PNG or JPEG (alpha dropped), by the name's
+    /// extension: .bmp, .tga, .png, .jpg or .jpeg, in any case ("shot.png", "shot.JPG");
+    /// returns false, with a message that says why, for an empty image, another extension, a file
+    /// that cannot be opened for writing or an encoder's failure.
     /// \param filename The file's path, whose ending chooses the format.
     /// \return True on success, false on failure.
     bool saveToFile(const std::string& filename) const;
+
+    /// Sets the most pixels a loaded file may declare, for every image of the program: a file
+    /// asking for more is refused, with a message naming its size, before anything is allocated.
+    /// The default, 2^28 (268 435 456, a picture of 16384 x 16384), fits real pictures.
+    /// \param count The largest width x height accepted.
+    static void setMaximumPixelCount(std::uint64_t count);
+
+    /// The most pixels a loaded file may declare.
+    /// \return The limit set by setMaximumPixelCount, 2^28 by default.
+    static std::uint64_t getMaximumPixelCount();
 
     /// The size in pixels; (0, 0) for an empty image.
     /// \return The size.

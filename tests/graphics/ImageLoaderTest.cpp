@@ -286,8 +286,8 @@ TEST(ImageLoader, StreamCountsOutsideTheRequestAreNotPassedOn)
                       {
                           EXPECT_FALSE(image.loadFromStream(failing));
                       }),
-                  "Failed to load image from stream. Reason: Image not of any known type, or "
-                  "corrupt\n")
+                  "Failed to load image from stream. Reason: Failed to read the stream after 0 "
+                  "bytes\n")
             << f.file;
         EXPECT_EQ(image.getSize(), zk::Vector2u(0, 0));
 
@@ -404,6 +404,7 @@ TEST(ImageLoader, SavedFilesReloadAndAreRecordedForTheIndependentCheck)
     const Image smooth = smoothImage(40, 24, 255);
     const Image transparent = smoothImage(40, 24, 0);
     const Image transparentOpaque = opaque(transparent);
+    const Image rgbaOpaque = opaque(rgba);
 
     struct Case
     {
@@ -418,11 +419,13 @@ TEST(ImageLoader, SavedFilesReloadAndAreRecordedForTheIndependentCheck)
         {"shot.PNG", rgba, "PNG", rgba, -1},
         {"rgba.tga", rgba, "TGA", rgba, -1},
         {"Upper.TgA", rgba, "TGA", rgba, -1},
-        // The BMP writer keeps the alpha (a 32-bit file with a version 4 header).
-        {"rgba.bmp", rgba, "BMP", rgba, -1},
-        {"abmp", rgba, "BMP", rgba, -1},
+        // A BMP is 24-bit, with the version 3 header: the alpha is dropped.
+        {"rgba.bmp", rgba, "BMP3", rgbaOpaque, -1},
+        {"abmp", rgba, "BMP3", rgbaOpaque, -1},
         {"smooth.jpg", smooth, "JPEG", smooth, 6},
         {"upper.JPG", smooth, "JPEG", smooth, 6},
+        {"smooth.jpeg", smooth, "JPEG", smooth, 6},
+        {"Upper.JPEG", smooth, "JPEG", smooth, 6},
         // Transparent pixels keep their colour bytes, with no background mixed in.
         {"transparent.jpg", transparent, "JPEG", transparentOpaque, 6},
     };
@@ -454,30 +457,37 @@ TEST(ImageLoader, RefusedSavesReportTheFileAndCreateNothing)
     Image tall;
     tall.create(2, 65501, Color::Blue);
 
+    const std::string unknown = "Unknown file extension (supported: bmp, tga, png, jpg, jpeg)";
+    const std::string missing = "Failed to open the file for writing (No such file or directory)";
+    const std::string tooLarge =
+        "The JPEG encoder refused the image (Maximum supported image dimension is 65500 pixels)";
     struct Case
     {
         const char* name;
         const Image& image;
+        std::string reason;
     };
     const Case cases[] = {
-        {"shot.jpeg", image},
-        {"bmp", image},
-        {"png", image},
-        {"shot.gif", image},
-        {"shot", image},
-        {"refused.png.", image},
-        {"empty.png", empty},
-        {"empty.jpg", empty},
-        {"missing-folder/shot.png", image},
-        {"missing-folder/shot.bmp", image},
-        {"missing-folder/shot.tga", image},
-        {"missing-folder/shot.jpg", image},
+        {"bmp", image, unknown},
+        {"png", image, unknown},
+        {"shot.gif", image, unknown},
+        {"shot", image, unknown},
+        {"refused.png.", image, unknown},
+        {"empty.png", empty, "The image is empty"},
+        {"empty.jpg", empty, "The image is empty"},
+        {"missing-folder/shot.png", image, missing},
+        {"missing-folder/shot.bmp", image, missing},
+        {"missing-folder/shot.tga", image, missing},
+        {"missing-folder/shot.jpg", image, missing},
+        // A folder cannot be opened as a file.
+        {"folder.png", image, "Failed to open the file for writing (Permission denied)"},
         // Beyond JPEG's 65500 pixels: libjpeg refuses the image, the process goes on.
-        {"wide.jpg", wide},
-        {"tall.jpg", tall},
+        {"wide.jpg", wide, tooLarge},
+        {"tall.jpg", tall, tooLarge},
     };
 
     InSavedFolder inSavedFolder;
+    std::filesystem::create_directory("folder.png");
     for (const Case& c : cases)
     {
         EXPECT_EQ(captureStderr(
@@ -485,9 +495,14 @@ TEST(ImageLoader, RefusedSavesReportTheFileAndCreateNothing)
                       {
                           EXPECT_FALSE(c.image.saveToFile(c.name)) << c.name;
                       }),
-                  "Failed to save image \"" + std::string(c.name) + "\"\n");
-        EXPECT_FALSE(fileExists(c.name)) << c.name;
+                  "Failed to save image \"" + std::string(c.name) + "\". Reason: " + c.reason +
+                      "\n");
+        if (std::string(c.name) != "folder.png")
+        {
+            EXPECT_FALSE(fileExists(c.name)) << c.name;
+        }
     }
+    std::filesystem::remove("folder.png");
 
     // libjpeg is still usable after a refused image.
     EXPECT_TRUE(image.saveToFile("after-refusal.jpg"));

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <zk/Vector2.hpp>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace zk::priv
+{
+
+// What a decoder fills: 8-bit RGBA pixels, rows top to bottom, and the picture's size. A
+// decoder given a target leaves it empty when it fails.
+struct DecodeTarget
+{
+    std::vector<unsigned char>& pixels;
+    Vector2<unsigned int>& size;
+    std::uint64_t maximumPixels; // a file declaring more pixels is refused before allocating
+};
+
+// Decoders of one format each, over a whole encoded file held in memory. Each returns an empty
+// text when the picture is in the target, else the reason it is not (never empty).
+std::string decodePng(const unsigned char* data, std::size_t size, DecodeTarget target);
+std::string decodeJpeg(const unsigned char* data, std::size_t size, DecodeTarget target);
+std::string decodeWithStb(const unsigned char* data, std::size_t size, DecodeTarget target);
+
+// The reason a picture of width x height is refused by the pixel limit, or an empty text when
+// it is within it; a zero side is refused too.
+std::string checkPictureSize(std::uint64_t width, std::uint64_t height,
+                             std::uint64_t maximumPixels);
+
+// Sizes the target's array for width x height pixels and sets its size; the reason when the
+// memory cannot be had, else an empty text. Sizes must have passed checkPictureSize.
+std::string prepareTarget(DecodeTarget& target, unsigned int width, unsigned int height);
+
+// Empties the target, as every failed decode leaves it.
+void clearTarget(DecodeTarget& target);
+
+} // namespace zk::priv

@@ -1,0 +1,65 @@
+// PNG files through libspng: chunk CRCs and zlib checksums are checked, every bit depth and
+// colour type comes out as 8-bit RGBA (16-bit samples reduced to their high byte), tRNS
+// transparency applied, interlaced pictures put together. The pixels go straight into the
+// image's array.
+#include "graphics/ImageDecoders.hpp"
+
+#include <spng.h>
+
+#include <memory>
+
+namespace zk::priv
+{
+namespace
+{
+
+struct ContextDeleter
+{
+    void operator()(spng_ctx* context) const { spng_ctx_free(context); }
+};
+
+std::string reasonOf(int error)
+{
+    return std::string("Invalid PNG file (") + spng_strerror(error) + ")";
+}
+
+} // namespace
+
+std::string decodePng(const unsigned char* data, std::size_t size, DecodeTarget target)
+{
+    std::unique_ptr<spng_ctx, ContextDeleter> context(spng_ctx_new(0));
+    if (!context)
+        return "Out of memory for the PNG decoder";
+
+    // Chunks larger than the file cannot be real; the cache bounds what ancillary chunks take.
+    spng_set_chunk_limits(context.get(), size, size);
+    int error = spng_set_png_buffer(context.get(), data, size);
+    spng_ihdr header = {};
+    if (!error)
+        error = spng_get_ihdr(context.get(), &header);
+    if (error)
+        return reasonOf(error);
+
+    const std::string refused = checkPictureSize(header.width, header.height, target.maximumPixels);
+    if (!refused.empty())
+        return refused;
+
+    std::size_t decodedSize = 0;
+    error = spng_decoded_image_size(context.get(), SPNG_FMT_RGBA8, &decodedSize);
+    if (error)
+        return reasonOf(error);
+    std::string failure = prepareTarget(target, header.width, header.height);
+    if (!failure.empty())
+        return failure;
+
+    error = spng_decode_image(context.get(), target.pixels.data(), decodedSize, SPNG_FMT_RGBA8,
+                              SPNG_DECODE_TRNS);
+    if (error)
+    {
+        clearTarget(target);
+        return reasonOf(error);
+    }
+    return {};
+}
+
+} // namespace zk::priv
