@@ -13,7 +13,7 @@ packages=(
   cmake make procps
   g++-mingw-w64-x86-64-posix
   wine64
-  xvfb xauth x11-utils xdotool imagemagick
+  xvfb xauth x11-utils xdotool imagemagick python3
   libgl1-mesa-dri
   libstb-dev
   googletest
@@ -171,7 +171,33 @@ build_libspng() {
   logged libspng cmake --build "$deps/build/libspng" --target install -j"$(nproc)"
 }
 
+# The public test pictures the image corpus test decodes, unpacked from Debian's source packages
+# into deps/corpus: the whole PngSuite, corrupt x*.png files included (libspng's tests/images),
+# into pngsuite/; libpng1.6's contrib/pngsuite (its transparent ft*.png and interlaced copies)
+# into libpng/; libjpeg-turbo's testimages/ into jpeg/. Their times are those of unpacking, so
+# that the build remakes what it expects of them.
+fetch_image_corpus() {
+  local corpus="$deps/corpus" folder
+  for folder in pngsuite libpng jpeg; do
+    [ -n "$(ls "$corpus/$folder" 2>/dev/null)" ] || break
+  done
+  [ -n "$(ls "$corpus/$folder" 2>/dev/null)" ] && return 0
+  local spng png jpeg
+  spng=$(fetch_source libspng 'libspng_*.orig.tar.gz')
+  png=$(fetch_source libpng1.6 'libpng1.6_*.orig.tar.*')
+  jpeg=$(fetch_source libjpeg-turbo 'libjpeg-turbo_*.orig.tar.gz')
+  echo "setup: unpacking the image test corpus from $(basename "$spng"), $(basename "$png")" \
+    "and $(basename "$jpeg")"
+  rm -rf "$corpus"
+  mkdir -p "$corpus/pngsuite" "$corpus/libpng" "$corpus/jpeg"
+  tar -xmf "$spng" -C "$corpus/pngsuite" --strip-components=3 --wildcards '*/tests/images/*.png'
+  tar -xmf "$png" -C "$corpus/libpng" --strip-components=3 --wildcards '*/contrib/pngsuite/*.png'
+  tar -xmf "$jpeg" -C "$corpus/jpeg" --strip-components=2 --wildcards '*/testimages/*.jpg' \
+    '*/testimages/*.bmp' '*/testimages/*.ppm'
+}
+
 install_packages
 build_libjpeg_turbo
 build_zlib
 build_libspng
+fetch_image_corpus
