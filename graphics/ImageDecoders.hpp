@@ -23,7 +23,30 @@ struct DecodeTarget
 // text when the picture is in the target, else the reason it is not (never empty).
 std::string decodePng(const unsigned char* data, std::size_t size, DecodeTarget target);
 std::string decodeJpeg(const unsigned char* data, std::size_t size, DecodeTarget target);
+std::string decodeBmp(const unsigned char* data, std::size_t size, DecodeTarget target);
+std::string decodePnm(const unsigned char* data, std::size_t size, DecodeTarget target);
+// TGA, GIF, PSD, HDR and PIC: the library's checks of the file, then stb_image.
 std::string decodeWithStb(const unsigned char* data, std::size_t size, DecodeTarget target);
+
+// What stb_image is given once a format's checks have passed: the file, or a corrected copy of
+// it, and whether its rows come out right to left.
+struct StbInput
+{
+    const unsigned char* data;
+    std::size_t size;
+    std::vector<unsigned char> corrected;
+    bool mirrored = false;
+
+    // Makes stb read the corrected copy.
+    void useCorrected()
+    {
+        data = corrected.data();
+        size = corrected.size();
+    }
+};
+
+// stb_image over a file its format's checks have passed, into the target with one copy.
+std::string decodeCheckedWithStb(const StbInput& input, DecodeTarget target);
 
 // The reason a picture of width x height is refused by the pixel limit, or an empty text when
 // it is within it; a zero side is refused too.

@@ -47,6 +47,10 @@ std::string decode(const unsigned char* data, std::size_t size, std::vector<unsi
             failure = zk::priv::decodePng(data, size, target);
         else if (startsWith(data, size, "\xff\xd8\xff", 3))
             failure = zk::priv::decodeJpeg(data, size, target);
+        else if (startsWith(data, size, "BM", 2))
+            failure = zk::priv::decodeBmp(data, size, target);
+        else if (size >= 2 && data[0] == 'P' && data[1] >= '1' && data[1] <= '6')
+            failure = zk::priv::decodePnm(data, size, target);
         else
             failure = zk::priv::decodeWithStb(data, size, target);
     }
