@@ -6,6 +6,7 @@
 
 #include <spng.h>
 
+#include <cstring>
 #include <memory>
 
 namespace zk::priv
@@ -27,12 +28,17 @@ std::string reasonOf(int error)
 
 std::string decodePng(const unsigned char* data, std::size_t size, DecodeTarget target)
 {
+    // Apple's variant puts a CgBI chunk before IHDR (and stores BGRA in raw deflate).
+    if (size >= 16 && std::memcmp(data + 12, "CgBI", 4) == 0)
+        return "PNG file in Apple's CgBI form is not supported";
     std::unique_ptr<spng_ctx, ContextDeleter> context(spng_ctx_new(0));
     if (!context)
         return "Out of memory for the PNG decoder";
 
-    // Chunks larger than the file cannot be real; the cache bounds what ancillary chunks take.
-    spng_set_chunk_limits(context.get(), size, size);
+    // Chunks larger than the file cannot be real; the cache bounds what ancillary chunks take:
+    // their bytes, and libspng's record of each (under 256 bytes) for every chunk the file can
+    // hold (12 bytes at least).
+    spng_set_chunk_limits(context.get(), size, size + (size / 12 + 1) * 256);
     int error = spng_set_png_buffer(context.get(), data, size);
     spng_ihdr header = {};
     if (!error)
@@ -54,6 +60,9 @@ std::string decodePng(const unsigned char* data, std::size_t size, DecodeTarget 
 
     error = spng_decode_image(context.get(), target.pixels.data(), decodedSize, SPNG_FMT_RGBA8,
                               SPNG_DECODE_TRNS);
+    // The rest of the file up to IEND: the last IDAT's checksum is read only then.
+    if (!error)
+        error = spng_decode_chunks(context.get());
     if (error)
     {
         clearTarget(target);
