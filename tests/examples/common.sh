@@ -65,29 +65,27 @@ trap 'stop_example; rm -rf "$work"' EXIT
 
 # Runs the command every tenth of a second until it succeeds, for up to the given seconds.
 poll() {
-  local seconds=$1 i
+  local end=$((SECONDS + $1))
   shift
-  for i in $(seq $((seconds * 10))); do
-    "$@" && return 0
+  until "$@"; do
+    [ "$SECONDS" -lt "$end" ] || return 1
     sleep 0.1
   done
-  return 1
 }
 
 # Prints the X id of the first top-level window whose title matches the pattern (a regular
 # expression), waiting up to the given seconds; fails when none appears or the example ends.
+find_window() {
+  local id
+  id=$(timeout 10 xdotool search --name "$1" 2>/dev/null | head -n 1)
+  [ -n "$id" ] && echo "$id"
+}
 wait_window() {
-  local pattern=$1 seconds=$2 id i
-  for i in $(seq $((seconds * 5))); do
-    id=$(timeout 10 xdotool search --name "$pattern" 2>/dev/null | head -n 1)
-    if [ -n "$id" ]; then
-      echo "$id"
-      return 0
-    fi
-    example_running || return 1
+  local end=$((SECONDS + $2))
+  until find_window "$1"; do
+    [ "$SECONDS" -lt "$end" ] && example_running || return 1
     sleep 0.2
   done
-  return 1
 }
 
 # Captures an X window into a picture file. The capture holds the display while it runs, so a
