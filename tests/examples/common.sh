@@ -54,6 +54,14 @@ wait_example() {
   done
 }
 
+# Says how the example ended, when it did, with what it wrote on standard error.
+how_it_ended() {
+  if [ -n "$example_pid" ] && ! example_running; then
+    wait_example 1
+    echo "; the program ended with status $status: $(head -c 2000 "$work/stderr")"
+  fi
+}
+
 stop_example() {
   if [ -n "$example_pid" ] && example_running; then
     kill "$example_pid" 2>/dev/null
@@ -86,6 +94,14 @@ wait_window() {
     [ "$SECONDS" -lt "$end" ] && example_running || return 1
     sleep 0.2
   done
+}
+
+# Presses keys in a window as a user would: the window gets the focus, and the keys go through
+# the X server's input (XTEST). Keys sent to the window alone (xdotool key --window) never
+# reach the server's key state, and a release that arrives after the window is gone can leave
+# Wine believing the key held, so that the next program sees it pressed.
+press() {
+  timeout 10 xdotool windowfocus "$1" key "$2" 2>/dev/null
 }
 
 # Captures an X window into a picture file. The capture holds the display while it runs, so a

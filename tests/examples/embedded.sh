@@ -27,13 +27,24 @@ layout_fits() {
     [ "${panel_rects[1]}" = "$((20 + panel_width)),10,$panel_width,$panel_height" ]
 }
 
-# Whether both panels' OpenGL drawing (in X windows of their own, the last two made) shows the
-# panel's size and its picture: the turning orange square's area and centre on the left, the
-# upright blue one's box and centre on the right. Sets verdict to what was seen.
+# Prints the X windows into which Wine draws the panels' OpenGL: those of the panels' size,
+# the left panel's first (its id is the lower one, both being made by one X client).
+panel_gl_windows() {
+  local id
+  for id in $(bash "$tools/gl-child-windows.sh"); do
+    timeout 10 xwininfo -id "$id" 2>/dev/null |
+      awk -v id="$id" -v size="$panel_width $panel_height" '
+        /Width:/ { width = $2 } /Height:/ { height = $2 } END { if (width " " height == size) print id }'
+  done
+}
+
+# Whether both panels' OpenGL drawing shows the panel's size and its picture: the turning
+# orange square's area and centre on the left, the upright blue one's box and centre on the
+# right. Sets verdict to what was seen.
 panels_show() {
   local gl size count x y l t r b
-  mapfile -t gl < <(bash "$tools/gl-child-windows.sh")
-  [ "${#gl[@]}" -ge 2 ] || { verdict="${#gl[@]} OpenGL panels"; return 1; }
+  mapfile -t gl < <(panel_gl_windows)
+  [ "${#gl[@]}" = 2 ] || { verdict="${#gl[@]} OpenGL windows of the panels' size, not 2"; return 1; }
   capture "${gl[-2]}" "$work/left.png" && capture "${gl[-1]}" "$work/right.png" ||
     { verdict="no capture"; return 1; }
   # Those X windows stand at (-1, -1), so a capture lacks the panel's top row and left column.
@@ -68,7 +79,7 @@ check_panels() {
 
 start_example
 host=$(inspect find "ZELK Embedded Host" "ZELK embedded" 30000) || {
-  fail "no window \"ZELK embedded\" of class \"ZELK Embedded Host\" appeared"
+  fail "no window \"ZELK embedded\" of class \"ZELK Embedded Host\" appeared$(how_it_ended)"
   finish
 }
 check_panels "at the start"
@@ -106,7 +117,7 @@ fi
 
 # Closing the host (Alt+F4) ends the program with status 0.
 xid=$(find_window '^ZELK embedded$') || fail "no X window named \"ZELK embedded\""
-xdotool key --window "$xid" alt+F4 2>/dev/null
+press "$xid" alt+F4
 wait_example
 [ "$status" = 0 ] || fail "closing the host: exit status $status, expected 0"
 stop_example

@@ -39,14 +39,17 @@ judge() {
 
 start_example
 xid=$(wait_window '^ZELK shader$' 30) || {
-  fail "no window titled \"ZELK shader\" appeared"
+  fail "no window titled \"ZELK shader\" appeared$(how_it_ended)"
   finish
 }
 
 # Two captures a second apart: each as the shader draws it, at two different times.
 shot() {
-  capture_client "$xid" "$work/$1.png" && [ "$(picture_size "$work/$1.png")" = "640 480" ] &&
-    read -r verdict rest <<<"$(judge "$work/$1.png")" && [ "$verdict" = ok ]
+  rest="no capture of 640 x 480"
+  capture_client "$xid" "$work/$1.png" && [ "$(picture_size "$work/$1.png")" = "640 480" ] ||
+    return 1
+  read -r verdict rest <<<"$(judge "$work/$1.png")"
+  [ "$verdict" = ok ]
 }
 times=()
 for name in first second; do
@@ -56,7 +59,7 @@ for name in first second; do
     echo "$name capture: hue time $t, $lights light and $darks dark pixels, edges sway by $sway"
     times+=("$t")
   else
-    fail "$name capture: ${rest:-no capture of 640 x 480}"
+    fail "$name capture: $rest$(how_it_ended)"
   fi
 done
 if [ "${#times[@]}" = 2 ]; then
@@ -69,7 +72,7 @@ if [ "${#times[@]}" = 2 ]; then
 fi
 
 # Escape ends the program with status 0.
-xdotool key --window "$xid" Escape
+press "$xid" Escape
 wait_example
 [ "$status" = 0 ] || fail "after Escape: exit status $status, expected 0"
 stop_example

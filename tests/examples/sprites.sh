@@ -6,7 +6,7 @@
 
 start_example
 xid=$(wait_window '^ZELK sprites: [0-9]+ sprites, [0-9]+ fps$' 30) || {
-  fail "no window titled \"ZELK sprites: <n> sprites, <f> fps\" appeared"
+  fail "no window titled \"ZELK sprites: <n> sprites, <f> fps\" appeared$(how_it_ended)"
   finish
 }
 
@@ -44,7 +44,7 @@ xdotool mousemove --window "$xid" 500 200 click 1
 poll 10 title_shows 302 || fail "after a second click the title shows \"$(title)\", not 302 sprites"
 
 # Escape ends the program with status 0.
-xdotool key --window "$xid" Escape
+press "$xid" Escape
 wait_example
 [ "$status" = 0 ] || fail "after Escape: exit status $status, expected 0"
 stop_example
