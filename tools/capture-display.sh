@@ -14,7 +14,8 @@ targets=("$@")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-import -window root "$work/root.png"
+# A capture holds the display while it runs: one that does not end is stopped.
+timeout 20 import -window root "$work/root.png"
 
 mapfile -t parts < <(bash "$(dirname "${BASH_SOURCE[0]}")/gl-child-windows.sh")
 
@@ -24,7 +25,7 @@ count=${#targets[@]}
 for ((i = 0; i < count; i++)); do
   IFS=, read -r x y width height <<<"${targets[$i]}"
   part="$work/part$i.png"
-  if import -window "${parts[$i]}" -crop "${width}x${height}+0+0" +repage "$part" 2>/dev/null; then
+  if timeout 10 import -window "${parts[$i]}" -crop "${width}x${height}+0+0" +repage "$part" 2>/dev/null; then
     composite+=("$part" -geometry "+$x+$y" -composite)
   fi
 done

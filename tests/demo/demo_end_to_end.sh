@@ -126,8 +126,8 @@ if [ "${#gl_windows[@]}" -lt 2 ]; then
 else
   # Capture first, as fast as the display allows, and judge afterwards.
   for sample in $(seq 30); do
-    import -window "${gl_windows[0]}" "$work/left-$sample.png" 2>/dev/null
-    import -window "${gl_windows[1]}" "$work/right-$sample.png" 2>/dev/null
+    timeout 10 import -window "${gl_windows[0]}" "$work/left-$sample.png" 2>/dev/null
+    timeout 10 import -window "${gl_windows[1]}" "$work/right-$sample.png" 2>/dev/null
   done
 fi
 
@@ -173,7 +173,9 @@ fi
 start_demo || exit 1
 xid=$(xdotool search --name '^ZELK Win32$' | head -n 1)
 [ -n "$xid" ] || fail "no X window named \"ZELK Win32\""
-xdotool key --window "$xid" alt+F4 2>/dev/null
+# Through the server's input with the focus on the window: a key sent to the window alone can
+# leave Wine believing it still held once the window is gone, and the next program sees it.
+timeout 10 xdotool windowfocus "$xid" key alt+F4 2>/dev/null
 wait_demo
 [ "$status" = 0 ] || fail "closing the window: exit status $status, expected 0"
 stop_demo
