@@ -1,10 +1,15 @@
 // Decoding and JPEG encoding speed of the image files, side by side with stb_image used
-// directly: Image::loadFromMemory against stbi_load_from_memory on the same PNG and JPEG bytes,
-// and Image::saveToFile (libjpeg) against stbi_write_jpg at quality 90 on the same picture.
-// Figures are megabytes of RGBA pixels per second (2048 x 2048 x 4 bytes per picture); each is
-// the best of several rounds, the sides taking turns. Decoding is also timed into one image
-// loaded again and again, whose pixel array is already allocated: the difference from a fresh
-// image is the cost of a new 16 MB array.
+// directly on the same bytes: Image::loadFromMemory, into a new image and into one image loaded
+// again and again (whose pixel array is already there), against stbi_load_from_memory with four
+// channels, for every format the library reads; and Image::saveToFile (libjpeg-turbo) against
+// stbi_write_jpg at quality 90 on the same picture.
+//
+// The picture is 2048 x 1536 and photo-like, made at build time by
+// tools/make-benchmark-images.sh as a PNG together with its GIF, PSD, HDR and PNM files; the
+// JPEG (quality 90), BMP and TGA files are the library's own saves of it, the Softimage PIC
+// file is written here. Figures are megabytes of RGBA pixels per second; each is the median of
+// rounds in which the two sides take turns (library, stb_image, library, stb_image). A ratio is
+// stb_image's time over the library's: above 1 the library is faster.
 #include <zk/Clock.hpp>
 #include <zk/Image.hpp>
 
@@ -12,7 +17,9 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -21,30 +28,8 @@
 namespace
 {
 
-constexpr unsigned int Size = 2048;
-constexpr int Rounds = 7;
-constexpr double PixelMegabytes = Size * double{Size} * 4 / 1e6;
-
-// A picture with smooth areas, edges and some noise, so that neither codec has an easy time.
-zk::Image makePicture()
-{
-    zk::Image image;
-    image.create(Size, Size, zk::Color());
-    unsigned int noise = 12345;
-    for (unsigned int y = 0; y < Size; ++y)
-        for (unsigned int x = 0; x < Size; ++x)
-        {
-            noise = noise * 1103515245u + 12345u;
-            const unsigned int grain = (noise >> 16) & 15;
-            const bool stripe = ((x / 64) + (y / 96)) % 2 == 0;
-            image.setPixel(x, y,
-                           zk::Color(static_cast<unsigned char>((x / 8 + grain) & 255),
-                                     static_cast<unsigned char>((y / 8 + (stripe ? 60 : 0)) & 255),
-                                     static_cast<unsigned char>(((x + y) / 16 + grain) & 255),
-                                     255));
-        }
-    return image;
-}
+constexpr int Rounds = 9;
+const std::string Folder = ZK_BENCHMARK_IMAGE_FOLDER;
 
 std::vector<unsigned char> readFile(const std::string& path)
 {
@@ -53,113 +38,255 @@ std::vector<unsigned char> readFile(const std::string& path)
                                       std::istreambuf_iterator<char>());
 }
 
-double secondsSince(const zk::Clock& clock)
+bool writeFile(const std::string& path, const std::vector<unsigned char>& bytes)
 {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out);
+}
+
+template <typename Action> double timed(Action action)
+{
+    const zk::Clock clock;
+    action();
     return static_cast<double>(clock.getElapsedTime().asMicroseconds()) / 1e6;
 }
 
-// The best times of one round.
-struct Best
+double pixelMegabytes(const zk::Vector2u& size)
 {
-    double library = 1e9;
-    double reused = 1e9;
-    double direct = 1e9;
+    return static_cast<double>(size.x) * size.y * 4 / 1e6;
+}
+
+double median(std::vector<double> times)
+{
+    std::sort(times.begin(), times.end());
+    const std::size_t middle = times.size() / 2;
+    return times.size() % 2 == 1 ? times[middle] : (times[middle - 1] + times[middle]) / 2;
+}
+
+// A Softimage PIC file of the picture's colours: the 104-byte header, one channel packet (red,
+// green, blue; 8 bits; mixed run-length) and each row as runs of equal pixels (a count byte of
+// 127 + n, one pixel) and of n different ones (a count byte of n - 1, n pixels), n up to 128.
+std::vector<unsigned char> encodePic(const zk::Image& picture)
+{
+    const zk::Vector2u size = picture.getSize();
+    std::vector<unsigned char> file;
+    const auto put16 = [&file](unsigned int value)
+    {
+        file.push_back(static_cast<unsigned char>(value >> 8));
+        file.push_back(static_cast<unsigned char>(value));
+    };
+    put16(0x5380);
+    put16(0xF634); // the signature
+    put16(0x4070); // the version, 3.75 as a float
+    put16(0);
+    file.insert(file.end(), 80, 0); // the comment
+    file.insert(file.end(), {'P', 'I', 'C', 'T'});
+    put16(size.x);
+    put16(size.y);
+    put16(0x3F80); // the pixel ratio, 1.0 as a float
+    put16(0);
+    put16(3); // both fields
+    put16(0);
+    file.insert(file.end(), {0, 8, 2, 0xE0});
+
+    const unsigned char* pixels = picture.getPixelsPtr();
+    const auto pixel = [&](unsigned int x, unsigned int y)
+    {
+        return pixels + (std::size_t{y} * size.x + x) * 4;
+    };
+    const auto same = [&](unsigned int x, unsigned int y)
+    {
+        return x + 1 < size.x && std::memcmp(pixel(x, y), pixel(x + 1, y), 3) == 0;
+    };
+    for (unsigned int y = 0; y < size.y; ++y)
+        for (unsigned int x = 0; x < size.x;)
+        {
+            unsigned int count = 1;
+            if (same(x, y))
+            {
+                while (count < 128 && same(x + count - 1, y))
+                    ++count;
+                file.push_back(static_cast<unsigned char>(127 + count));
+                file.insert(file.end(), pixel(x, y), pixel(x, y) + 3);
+            }
+            else
+            {
+                while (count < 128 && x + count < size.x && !same(x + count, y))
+                    ++count;
+                file.push_back(static_cast<unsigned char>(count - 1));
+                for (unsigned int i = 0; i < count; ++i)
+                    file.insert(file.end(), pixel(x + i, y), pixel(x + i, y) + 3);
+            }
+            x += count;
+        }
+    return file;
+}
+
+struct Target
+{
+    const char* format;
+    const char* file; // in the benchmark's folder
+    double ratio;     // the least speed, relative to stb_image, the library should reach
+    bool lossy;       // the two decoders may give other pixels
 };
 
-double decodeIntoNewImage(const std::vector<unsigned char>& bytes, bool& valid)
+const Target Decoding[] = {
+    {"JPEG", "picture.jpg", 2.0, true},  {"PNG", "picture.png", 1.3, false},
+    {"BMP", "picture.bmp", 0.95, false}, {"TGA", "picture.tga", 0.95, false},
+    {"GIF", "picture.gif", 0.95, false}, {"PSD", "picture.psd", 0.95, false},
+    {"HDR", "picture.hdr", 0.95, false}, {"PIC", "picture.pic", 0.95, false},
+    {"PNM", "picture.ppm", 0.95, false},
+};
+constexpr double SavingJpegRatio = 4.0;
+
+void report(const char* what, double megabytes, double librarySeconds, double stbSeconds,
+            double target)
 {
-    const zk::Clock clock;
-    zk::Image image;
-    valid = image.loadFromMemory(bytes.data(), bytes.size()) && valid;
-    return secondsSince(clock);
+    const double ratio = stbSeconds / librarySeconds;
+    std::printf("  %-22s zelk %7.1f MB/s  stb %7.1f MB/s  ratio %5.2f  (target %.2f: %s)\n", what,
+                megabytes / librarySeconds, megabytes / stbSeconds, ratio, target,
+                ratio >= target ? "reached" : "missed");
 }
 
-double decodeInto(zk::Image& image, const std::vector<unsigned char>& bytes, bool& valid)
+// stb_image's pixels of an encoded file, or none.
+std::vector<unsigned char> decodeWithStb(const std::vector<unsigned char>& bytes)
 {
-    const zk::Clock clock;
-    valid = image.loadFromMemory(bytes.data(), bytes.size()) && valid;
-    return secondsSince(clock);
-}
-
-double decodeWithStb(const std::vector<unsigned char>& bytes, bool& valid)
-{
-    const zk::Clock clock;
     int width = 0;
     int height = 0;
     int channels = 0;
     stbi_uc* pixels = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width,
                                             &height, &channels, 4);
-    valid = pixels != nullptr && valid;
+    std::vector<unsigned char> copy;
+    if (pixels)
+        copy.assign(pixels, pixels + std::size_t(width) * height * 4);
     stbi_image_free(pixels);
-    return secondsSince(clock);
+    return copy;
 }
 
-double saveWithLibrary(const zk::Image& picture, bool& valid)
+// Decodes the file's bytes in turns, after one untimed decode by each side; false when a side
+// fails or, for a lossless format, the two give other pixels.
+bool benchmarkDecoding(const Target& target)
 {
-    const zk::Clock clock;
-    valid = picture.saveToFile("benchmark-zelk.jpg") && valid;
-    return secondsSince(clock);
-}
-
-double saveWithStb(const zk::Image& picture, bool& valid)
-{
-    const zk::Clock clock;
-    valid = stbi_write_jpg("benchmark-stb.jpg", Size, Size, 4, picture.getPixelsPtr(), 90) != 0 &&
-            valid;
-    return secondsSince(clock);
-}
-
-void report(const char* what, double librarySeconds, const char* other, double otherSeconds)
-{
-    std::printf("%-30s zelk %7.1f MB/s   %-22s %7.1f MB/s   zelk/other %.3f\n", what,
-                PixelMegabytes / librarySeconds, other, PixelMegabytes / otherSeconds,
-                otherSeconds / librarySeconds);
-}
-
-bool benchmarkDecoding(const char* what, const std::string& path)
-{
-    const std::vector<unsigned char> bytes = readFile(path);
-    Best best;
-    bool valid = true;
+    const std::vector<unsigned char> bytes = readFile(Folder + target.file);
+    std::printf("decode %s (%zu bytes of file)\n", target.format, bytes.size());
     zk::Image reusedImage;
+    const std::vector<unsigned char> stbPixels = decodeWithStb(bytes);
+    if (stbPixels.empty() || !reusedImage.loadFromMemory(bytes.data(), bytes.size()))
+    {
+        std::printf("  failed to decode %s%s\n", Folder.c_str(), target.file);
+        return false;
+    }
+    if (!target.lossy &&
+        std::memcmp(reusedImage.getPixelsPtr(), stbPixels.data(), stbPixels.size()) != 0)
+    {
+        std::printf("  the library and stb_image decode other pixels\n");
+        return false;
+    }
+
+    std::vector<double> library;
+    std::vector<double> reused;
+    std::vector<double> direct;
+    bool valid = true;
+    const auto stbRound = [&]
+    {
+        int width = 0;
+        int height = 0;
+        int channels = 0;
+        stbi_uc* pixels = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()),
+                                                &width, &height, &channels, 4);
+        valid = pixels && valid;
+        stbi_image_free(pixels);
+    };
     for (int round = 0; round < Rounds; ++round)
     {
-        best.library = std::min(best.library, decodeIntoNewImage(bytes, valid));
-        best.reused = std::min(best.reused, decodeInto(reusedImage, bytes, valid));
-        best.direct = std::min(best.direct, decodeWithStb(bytes, valid));
+        library.push_back(timed(
+            [&]
+            {
+                zk::Image image;
+                valid = image.loadFromMemory(bytes.data(), bytes.size()) && valid;
+            }));
+        direct.push_back(timed(stbRound));
+        reused.push_back(timed(
+            [&]
+            {
+                valid = reusedImage.loadFromMemory(bytes.data(), bytes.size()) && valid;
+            }));
+        direct.push_back(timed(stbRound));
     }
-    std::printf("%s (%zu bytes of file)\n", what, bytes.size());
-    report("  into a new image", best.library, "stbi_load_from_memory", best.direct);
-    report("  into a reused image", best.reused, "stbi_load_from_memory", best.direct);
+    const double megabytes = pixelMegabytes(reusedImage.getSize());
+    report("into a new image", megabytes, median(library), median(direct), target.ratio);
+    report("into a reused image", megabytes, median(reused), median(direct), target.ratio);
+    if (!valid)
+        std::printf("  a decode failed\n");
     return valid;
+}
+
+bool benchmarkSavingJpeg(const zk::Image& picture)
+{
+    const zk::Vector2u size = picture.getSize();
+    const std::string libraryFile = Folder + "saved-zelk.jpg";
+    const std::string stbFile = Folder + "saved-stb.jpg";
+    std::vector<double> library;
+    std::vector<double> direct;
+    bool valid = true;
+    for (int round = 0; valid && round < Rounds; ++round)
+    {
+        library.push_back(timed(
+            [&]
+            {
+                valid = picture.saveToFile(libraryFile) && valid;
+            }));
+        direct.push_back(timed(
+            [&]
+            {
+                valid =
+                    stbi_write_jpg(stbFile.c_str(), static_cast<int>(size.x),
+                                   static_cast<int>(size.y), 4, picture.getPixelsPtr(), 90) != 0 &&
+                    valid;
+            }));
+    }
+    std::printf("save JPEG at quality 90 (zelk %zu bytes, stb %zu bytes)\n",
+                readFile(libraryFile).size(), readFile(stbFile).size());
+    std::remove(libraryFile.c_str());
+    std::remove(stbFile.c_str());
+    if (!valid)
+    {
+        std::printf("  a save failed\n");
+        return false;
+    }
+    report("libjpeg-turbo", pixelMegabytes(size), median(library), median(direct), SavingJpegRatio);
+    return true;
 }
 
 } // namespace
 
 int main()
 {
-    const zk::Image picture = makePicture();
-    if (!picture.saveToFile("benchmark-picture.png") ||
-        !picture.saveToFile("benchmark-picture.jpg"))
+    zk::Image picture;
+    if (!picture.loadFromFile(Folder + "picture.png"))
         return 1;
+    const std::vector<std::string> made = {Folder + "picture.jpg", Folder + "picture.bmp",
+                                           Folder + "picture.tga", Folder + "picture.pic"};
+    bool valid = picture.saveToFile(made[0]) && picture.saveToFile(made[1]) &&
+                 picture.saveToFile(made[2]) && writeFile(made[3], encodePic(picture));
 
-    bool valid = benchmarkDecoding("decode PNG", "benchmark-picture.png");
-    valid = benchmarkDecoding("decode JPEG", "benchmark-picture.jpg") && valid;
-
-    Best best;
-    for (int round = 0; round < Rounds; ++round)
+    // The PIC writer is this program's: its file must give the picture back.
+    zk::Image pic;
+    valid = valid && pic.loadFromFile(made[3]) && pic.getSize() == picture.getSize() &&
+            std::memcmp(pic.getPixelsPtr(), picture.getPixelsPtr(),
+                        std::size_t{picture.getSize().x} * picture.getSize().y * 4) == 0;
+    if (valid)
     {
-        best.library = std::min(best.library, saveWithLibrary(picture, valid));
-        best.direct = std::min(best.direct, saveWithStb(picture, valid));
+        for (const Target& target : Decoding)
+            valid = benchmarkDecoding(target) && valid;
+        valid = benchmarkSavingJpeg(picture) && valid;
     }
-    std::printf("save JPEG at quality 90 (zelk %zu bytes, stb %zu bytes)\n",
-                readFile("benchmark-zelk.jpg").size(), readFile("benchmark-stb.jpg").size());
-    report("  libjpeg-turbo", best.library, "stbi_write_jpg", best.direct);
+    else
+        std::printf("failed to write the benchmark's files into %s\n", Folder.c_str());
 
-    for (const char* file : {"benchmark-picture.png", "benchmark-picture.jpg", "benchmark-zelk.jpg",
-                             "benchmark-stb.jpg"})
-        std::remove(file);
-    if (!valid)
-        std::printf("a decode or a save failed\n");
+    for (const std::string& file : made)
+        std::remove(file.c_str());
     return valid ? 0 : 1;
 }
