@@ -2,7 +2,8 @@
 # Prepares a Debian machine for building ZELK for 64-bit Windows and running it under Wine:
 # installs the Debian packages the build and the tests need, then cross-builds libjpeg-turbo,
 # zlib and libspng from Debian's source packages into deps/ (ignored by git). Safe to run again:
-# it only does what is still missing. With the argument "docs" it also installs doxygen, for ./zk docs.
+# it only does what is still missing. With the argument "docs" it also installs doxygen, for ./zk docs;
+# with "fuzz" the native clang, libFuzzer and the image libraries' Linux packages, for ./zk fuzz.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -22,6 +23,9 @@ packages=(
 )
 if [ "${1:-}" = docs ]; then
   packages+=(doxygen)
+fi
+if [ "${1:-}" = fuzz ]; then
+  packages+=(clang libclang-rt-14-dev libjpeg62-turbo-dev libspng-dev zlib1g-dev)
 fi
 
 as_root() {
