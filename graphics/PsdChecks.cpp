@@ -4,9 +4,18 @@
 // RGB file needs three channels. A fourth channel is the picture's transparency only when the
 // layer section says so (a negative layer count); otherwise it is an extra channel and stb
 // reads a copy of the file that declares three, so that it neither takes that channel for alpha
-// nor "removes the matte" from the colours with it. Bytes after the pixel data are ignored.
+// nor "removes the matte" from the colours with it. With transparency the merged picture is
+// matted against white, and stb takes the white out again: a colour below 255 - alpha cannot be
+// matted so and would come out below 0, so stb reads a copy of the four channels as plain 8-bit
+// samples (as it reads them: run-length data unpacked, 16-bit samples cut to their high byte)
+// with such colours raised to 255 - alpha, which come out black. Bytes after the pixel data are
+// ignored.
 // Headers stb refuses itself (version, depth, colour mode, compression) are left to it.
 #include "graphics/StbChecks.hpp"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
 
 namespace zk::priv
 {
@@ -14,6 +23,7 @@ namespace
 {
 
 constexpr std::size_t ChannelCountOffset = 12;
+constexpr std::size_t DepthOffset = 22;
 constexpr std::uint32_t LargestSide = 1u << 24; // stb's own limit, refused by it
 
 struct PsdHeader
@@ -46,9 +56,10 @@ bool skipSections(ByteCursor& cursor, PsdHeader& header)
     return true;
 }
 
-// Walks one channel's PackBits data of `count` bytes as stb reads it, across rows; the reason
-// it is damaged or cut, else an empty text.
-std::string walkPackBits(ByteCursor& cursor, std::uint64_t count, unsigned int channel)
+// Walks one channel's PackBits data of `count` bytes as stb reads it, across rows, unpacking it
+// into `samples` when given; the reason it is damaged or cut, else an empty text.
+std::string walkPackBits(ByteCursor& cursor, std::uint64_t count, unsigned int channel,
+                         unsigned char* samples)
 {
     std::uint64_t done = 0;
     while (done < count)
@@ -64,6 +75,13 @@ std::string walkPackBits(ByteCursor& cursor, std::uint64_t count, unsigned int c
         if (length > count - done)
             return "PSD run-length data of channel " + std::to_string(channel) +
                    " runs past its pixels";
+        if (samples && cursor.fits(stored))
+        {
+            if (packet < 128)
+                std::memcpy(samples + done, cursor.here(), length);
+            else
+                std::memset(samples + done, *cursor.here(), length);
+        }
         if (!cursor.skip(stored))
             return "PSD run-length data of channel " + std::to_string(channel) + " ends after " +
                    std::to_string(done) + " of its " + std::to_string(count) + " bytes";
@@ -73,8 +91,9 @@ std::string walkPackBits(ByteCursor& cursor, std::uint64_t count, unsigned int c
 }
 
 // The pixel data's checks; `readEnd` is set to the end of what stb reads of the first three
-// channels.
-std::string checkPixelData(ByteCursor& cursor, const PsdHeader& header, std::size_t& readEnd)
+// channels. With `planes`, the first four channels go there as 8-bit samples, one plane each.
+std::string checkPixelData(ByteCursor& cursor, const PsdHeader& header, std::size_t& readEnd,
+                           unsigned char* planes)
 {
     const std::uint64_t pixels = std::uint64_t{header.width} * header.height;
     if (header.compression == 0)
@@ -86,6 +105,9 @@ std::string checkPixelData(ByteCursor& cursor, const PsdHeader& header, std::siz
                    std::to_string(plane * header.channels) +
                    " bytes of pixel data, the file holds " + std::to_string(cursor.remaining());
         readEnd = cursor.position() + static_cast<std::size_t>(plane * 3);
+        const std::size_t step = header.depth / 8; // the high byte first
+        for (std::size_t i = 0; planes && i < pixels * 4; ++i)
+            planes[i] = cursor.here()[i * step];
         return {};
     }
     if (header.depth == 16)
@@ -95,7 +117,8 @@ std::string checkPixelData(ByteCursor& cursor, const PsdHeader& header, std::siz
     const unsigned int read = header.channels < 4 ? header.channels : 4;
     for (unsigned int channel = 0; channel < read; ++channel)
     {
-        const std::string failure = walkPackBits(cursor, pixels, channel);
+        const std::string failure =
+            walkPackBits(cursor, pixels, channel, planes ? planes + channel * pixels : nullptr);
         if (!failure.empty())
             return failure;
         if (channel == 2)
@@ -124,9 +147,35 @@ std::vector<unsigned char> threeChannelCopy(const StbInput& input, const PsdHead
     return copy;
 }
 
+// The file as stb is to read it with four plain 8-bit channels of the picture's samples, each
+// colour raised to 255 - alpha where alpha is not 0.
+std::vector<unsigned char> mattedCopy(const StbInput& input, std::size_t compressionEnd,
+                                      std::vector<unsigned char> planes)
+{
+    const std::size_t pixels = planes.size() / 4;
+    const unsigned char* alpha = planes.data() + pixels * 3;
+    for (std::size_t i = 0; i < pixels; ++i)
+        if (alpha[i] != 0)
+            for (std::size_t channel = 0; channel < 3; ++channel)
+            {
+                unsigned char& colour = planes[channel * pixels + i];
+                colour = std::max(colour, static_cast<unsigned char>(255 - alpha[i]));
+            }
+
+    std::vector<unsigned char> copy(input.data, input.data + compressionEnd);
+    copy[ChannelCountOffset] = 0;
+    copy[ChannelCountOffset + 1] = 4;
+    copy[DepthOffset] = 0;
+    copy[DepthOffset + 1] = 8;
+    copy[compressionEnd - 2] = 0; // raw samples
+    copy[compressionEnd - 1] = 0;
+    copy.insert(copy.end(), planes.begin(), planes.end());
+    return copy;
+}
+
 } // namespace
 
-std::string checkPsd(StbInput& input)
+std::string checkPsd(StbInput& input, std::uint64_t maximumPixels)
 {
     ByteCursor cursor(input.data, input.size, 4);
     if (!cursor.fits(22))
@@ -152,11 +201,27 @@ std::string checkPsd(StbInput& input)
         return {};
     const std::size_t compressionEnd = cursor.position();
 
+    // The samples of a transparent picture are taken out, within the pixel limit.
+    const bool transparent = header.channels >= 4 && header.transparency;
+    std::vector<unsigned char> planes;
+    if (transparent)
+    {
+        const std::string refused = checkPictureSize(header.width, header.height, maximumPixels);
+        if (!refused.empty())
+            return refused;
+        planes.resize(std::size_t{header.width} * header.height * 4);
+    }
     std::size_t readEnd = 0;
-    const std::string failure = checkPixelData(cursor, header, readEnd);
+    const std::string failure =
+        checkPixelData(cursor, header, readEnd, transparent ? planes.data() : nullptr);
     if (!failure.empty())
         return failure;
-    if (header.channels >= 4 && !header.transparency)
+    if (transparent)
+    {
+        input.corrected = mattedCopy(input, compressionEnd, std::move(planes));
+        input.useCorrected();
+    }
+    else if (header.channels >= 4)
     {
         input.corrected = threeChannelCopy(input, header, compressionEnd, readEnd);
         input.useCorrected();

@@ -66,7 +66,8 @@ private:
 
 std::string checkTga(StbInput& input);
 std::string checkGif(StbInput& input);
-std::string checkPsd(StbInput& input);
+// Also given the pixel limit: a transparent picture's samples are copied out.
+std::string checkPsd(StbInput& input, std::uint64_t maximumPixels);
 std::string checkHdr(StbInput& input);
 
 } // namespace zk::priv

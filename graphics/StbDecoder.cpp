@@ -58,7 +58,7 @@ std::string decodeWithStb(const unsigned char* data, std::size_t size, DecodeTar
     if (startsWith(data, size, "GIF87a") || startsWith(data, size, "GIF89a"))
         failure = checkGif(input);
     else if (startsWith(data, size, "8BPS"))
-        failure = checkPsd(input);
+        failure = checkPsd(input, target.maximumPixels);
     else if (startsWith(data, size, "#?RADIANCE\n") || startsWith(data, size, "#?RGBE\n"))
         failure = checkHdr(input);
     else if (!startsWith(data, size, "\x53\x80\xF6\x34")) // PIC, safe in stb as it is
