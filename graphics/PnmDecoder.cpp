@@ -227,6 +227,45 @@ std::string readPixels(PnmText& text, const PnmHeader& header, unsigned char* ou
     return {};
 }
 
+// Binary 8-bit samples (P5, P6 with a maxval up to 255), whose length was checked: scaled through
+// a table, and only a sample above the maxval needs a look of its own.
+std::string readBytePixels(PnmText& text, const PnmHeader& header, unsigned char* out)
+{
+    unsigned char scaled[256] = {};
+    for (unsigned int v = 0; v <= header.maxval; ++v)
+        scaled[v] = static_cast<unsigned char>((v * 255u + header.maxval / 2) / header.maxval);
+    const std::uint64_t pixelCount = header.width * header.height;
+    const unsigned char* in = text.here();
+    const std::size_t samples = static_cast<std::size_t>(pixelCount * header.samples);
+    if (header.maxval < 255)
+    {
+        for (std::size_t i = 0; i < samples; ++i)
+            if (in[i] > header.maxval)
+                return "PNM sample " + std::to_string(in[i]) + " is above the maxval " +
+                       std::to_string(header.maxval);
+    }
+    if (header.samples == 3)
+    {
+        for (std::uint64_t i = 0; i < pixelCount; ++i, in += 3, out += 4)
+        {
+            out[0] = scaled[in[0]];
+            out[1] = scaled[in[1]];
+            out[2] = scaled[in[2]];
+            out[3] = 255;
+        }
+    }
+    else
+    {
+        for (std::uint64_t i = 0; i < pixelCount; ++i, ++in, out += 4)
+        {
+            out[0] = out[1] = out[2] = scaled[in[0]];
+            out[3] = 255;
+        }
+    }
+    text.advance(samples);
+    return {};
+}
+
 // P4 rows: one bit a pixel, the first in the high bit, each row starting on a byte.
 void readPackedBits(PnmText& text, const PnmHeader& header, unsigned char* out)
 {
@@ -268,6 +307,8 @@ std::string decodePnm(const unsigned char* data, std::size_t size, DecodeTarget 
 
     if (header.kind == '4')
         readPackedBits(text, header, target.pixels.data());
+    else if (header.kind >= '5' && header.maxval <= 255)
+        failure = readBytePixels(text, header, target.pixels.data());
     else
         failure = readPixels(text, header, target.pixels.data());
     if (!failure.empty())
