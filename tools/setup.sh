@@ -11,7 +11,7 @@ deps="$root/deps"
 prefix="$deps/mingw"
 
 packages=(
-  cmake make procps
+  cmake make procps pkgconf
   g++-mingw-w64-x86-64-posix
   wine64
   xvfb xauth x11-utils xdotool imagemagick python3
