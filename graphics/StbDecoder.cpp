@@ -28,6 +28,17 @@ bool startsWith(const unsigned char* data, std::size_t size, const char* signatu
     return size >= length && std::memcmp(data, signature, length) == 0;
 }
 
+// Whether stb would take the file for a JPEG: it skips 0xFF bytes before the start marker, which
+// libjpeg does not, and would decode it with its own JPEG decoder, which the library leaves
+// unused.
+bool stbTakesAsJpeg(const unsigned char* data, std::size_t size)
+{
+    std::size_t fill = 0;
+    while (fill < size && data[fill] == 0xFF)
+        ++fill;
+    return fill > 0 && fill < size && data[fill] == 0xD8;
+}
+
 // The pixel limit over the sides stb reports, a negative side counting as none.
 std::string checkStbSize(int width, int height, std::uint64_t maximumPixels)
 {
@@ -55,6 +66,8 @@ std::string decodeWithStb(const unsigned char* data, std::size_t size, DecodeTar
     // The formats in stb_image's own order of trying them; TGA, which has no signature, last.
     StbInput input{data, size, {}, false};
     std::string failure;
+    if (stbTakesAsJpeg(data, size))
+        return "JPEG file with bytes before its start marker is not supported";
     if (startsWith(data, size, "GIF87a") || startsWith(data, size, "GIF89a"))
         failure = checkGif(input);
     else if (startsWith(data, size, "8BPS"))
