@@ -12,7 +12,8 @@ namespace zk::priv
 namespace
 {
 
-// The next header line without its '\n'; false when the file ends before one.
+// The next header line without its '\n', as stb reads it: its first 1023 characters, up to a
+// NUL; false when the file ends before one.
 bool readLine(ByteCursor& cursor, std::string& line)
 {
     const void* end = std::memchr(cursor.here(), '\n', cursor.remaining());
@@ -20,7 +21,10 @@ bool readLine(ByteCursor& cursor, std::string& line)
         return false;
     const auto* first = reinterpret_cast<const char*>(cursor.here());
     const std::size_t length = static_cast<std::size_t>(static_cast<const char*>(end) - first);
-    line.assign(first, length);
+    const std::size_t kept = length < 1023 ? length : 1023;
+    const void* nul = std::memchr(first, '\0', kept);
+    line.assign(first,
+                nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - first) : kept);
     cursor.skip(length + 1);
     return true;
 }
