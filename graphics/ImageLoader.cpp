@@ -69,15 +69,25 @@ std::string readFile(const std::string& filename, std::vector<unsigned char>& by
     std::FILE* file = std::fopen(filename.c_str(), "rb");
     if (!file)
         return "Unable to open file";
-    std::string failure;
-    unsigned char chunk[65536];
+    // Read straight into the array: once, when the file tells its size (a byte more, to meet
+    // its end), else in steps that grow with the data.
+    long size = -1;
+    if (std::fseek(file, 0, SEEK_END) == 0)
+        size = std::ftell(file);
+    std::rewind(file);
+    std::size_t step = size > 0 ? static_cast<std::size_t>(size) + 1 : std::size_t(1) << 16;
+    std::size_t received = 0;
     for (;;)
     {
-        const std::size_t count = std::fread(chunk, 1, sizeof(chunk), file);
-        bytes.insert(bytes.end(), chunk, chunk + count);
-        if (count < sizeof(chunk))
+        bytes.resize(received + step);
+        const std::size_t count = std::fread(bytes.data() + received, 1, step, file);
+        received += count;
+        if (count < step)
             break;
+        step = std::max(step, received);
     }
+    bytes.resize(received);
+    std::string failure;
     if (std::ferror(file))
         failure = "Failed to read the file";
     std::fclose(file);
