@@ -146,6 +146,15 @@ const FaultCase faultCases[] = {
     fails("jpeg-cut.jpg", "Premature end of JPEG file"),
     loads("jpeg-extraneous-bytes.jpg", {16, 8}, {{0, 0, Grey}, {15, 7, Grey}}),
     fails("jpeg-12bit.jpg", "Unsupported JPEG data precision 12"),
+
+    // Inputs the fuzzer found, kept beside its harnesses.
+    fails("../../../../fuzz/regressions/image-load/jpeg-fill-bytes-before-start.jpg",
+          "JPEG file with bytes before its start marker is not supported"),
+    fails("../../../../fuzz/regressions/image-load/hdr-format-line-with-nul.hdr",
+          "HDR file ends inside its header"),
+    // A nearly clear pixel darker than the white matte allows comes out black.
+    loads("../../../../fuzz/regressions/image-load/psd-colour-below-white-matte.psd", {13, 7},
+          {{0, 0, Color(0, 0, 0, 9)}}),
 };
 
 // The message a failed load from file, memory or stream writes.
