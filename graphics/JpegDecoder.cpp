@@ -4,6 +4,7 @@
 // damaged, fail the load with libjpeg's own message; the other warnings (a stray marker, an
 // odd APP block) do not.
 #include "graphics/ImageDecoders.hpp"
+#include "graphics/JpegErrors.hpp"
 
 #include <climits>
 #include <csetjmp>
@@ -22,22 +23,6 @@ namespace zk::priv
 {
 namespace
 {
-
-// libjpeg's standard error manager, its fatal errors (and the damaging warnings) turned into a
-// jump back to the phase that was running, with the message kept for the reason.
-struct JpegErrors
-{
-    jpeg_error_mgr manager;
-    std::jmp_buf jump;
-    char message[JMSG_LENGTH_MAX];
-};
-
-[[noreturn]] void jumpBack(j_common_ptr info)
-{
-    auto* errors = reinterpret_cast<JpegErrors*>(info->err);
-    errors->manager.format_message(info, errors->message);
-    std::longjmp(errors->jump, 1);
-}
 
 bool meansDamagedData(int code)
 {

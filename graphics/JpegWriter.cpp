@@ -1,4 +1,5 @@
 #include "graphics/ImageEncoders.hpp"
+#include "graphics/JpegErrors.hpp"
 
 #include <csetjmp>
 #include <cstdio>
@@ -14,22 +15,8 @@
 namespace
 {
 
-// libjpeg's standard error manager with its fatal-error exit turned into a jump back to the
-// compression call, so that a refused image fails the save instead of ending the process; the
-// message is kept for the reason.
-struct JpegErrors
-{
-    jpeg_error_mgr manager;
-    std::jmp_buf jump;
-    char message[JMSG_LENGTH_MAX];
-};
-
-[[noreturn]] void jumpBack(j_common_ptr info)
-{
-    auto* errors = reinterpret_cast<JpegErrors*>(info->err);
-    errors->manager.format_message(info, errors->message);
-    std::longjmp(errors->jump, 1);
-}
+using zk::priv::JpegErrors;
+using zk::priv::jumpBack;
 
 // Warnings are not printed; only a fatal error fails the save.
 void discardMessage(j_common_ptr)
