@@ -64,9 +64,8 @@ function(zk_copy_module_dlls target)
     return()
   endif()
   add_dependencies(${target} zelk-system zelk-window zelk-graphics)
-  foreach(module zelk-system zelk-window zelk-graphics)
-    add_custom_command(TARGET ${target} POST_BUILD
-      COMMAND "${CMAKE_COMMAND}" -E copy_if_different "$<TARGET_FILE:${module}>"
-              "$<TARGET_FILE_DIR:${target}>")
-  endforeach()
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND "${CMAKE_COMMAND}" -E copy_if_different "$<TARGET_FILE:zelk-system>"
+            "$<TARGET_FILE:zelk-window>" "$<TARGET_FILE:zelk-graphics>"
+            "$<TARGET_FILE_DIR:${target}>")
 endfunction()

@@ -77,19 +77,27 @@ std::string readFile(const std::string& filename, std::vector<unsigned char>& by
     std::rewind(file);
     std::size_t step = size > 0 ? static_cast<std::size_t>(size) + 1 : std::size_t(1) << 16;
     std::size_t received = 0;
-    for (;;)
-    {
-        bytes.resize(received + step);
-        const std::size_t count = std::fread(bytes.data() + received, 1, step, file);
-        received += count;
-        if (count < step)
-            break;
-        step = std::max(step, received);
-    }
-    bytes.resize(received);
     std::string failure;
-    if (std::ferror(file))
-        failure = "Failed to read the file";
+    try
+    {
+        for (;;)
+        {
+            bytes.resize(received + step);
+            const std::size_t count = std::fread(bytes.data() + received, 1, step, file);
+            received += count;
+            if (count < step)
+                break;
+            step = std::max(step, received);
+        }
+        bytes.resize(received);
+        if (std::ferror(file))
+            failure = "Failed to read the file";
+    }
+    catch (const std::bad_alloc&)
+    {
+        bytes.clear();
+        failure = "Out of memory for the file's " + std::to_string(received) + " bytes";
+    }
     std::fclose(file);
     return failure;
 }

@@ -87,6 +87,13 @@ void convertCmyk(std::vector<unsigned char>& pixels, bool inverted)
     }
 }
 
+// Destroys the decompressor however the decoding ends, an allocation that throws included.
+struct DecompressorGuard
+{
+    jpeg_decompress_struct& info;
+    ~DecompressorGuard() { jpeg_destroy_decompress(&info); }
+};
+
 } // namespace
 
 std::string decodeJpeg(const unsigned char* data, std::size_t size, DecodeTarget target)
@@ -100,6 +107,7 @@ std::string decodeJpeg(const unsigned char* data, std::size_t size, DecodeTarget
     errors.manager.error_exit = &jumpBack;
     errors.manager.emit_message = &emitMessage;
     jpeg_create_decompress(&info);
+    const DecompressorGuard guard{info};
 
     std::string failure;
     if (!start(info, errors, data, size))
@@ -118,7 +126,6 @@ std::string decodeJpeg(const unsigned char* data, std::size_t size, DecodeTarget
         else if (info.out_color_space == JCS_CMYK)
             convertCmyk(target.pixels, info.saw_Adobe_marker != 0);
     }
-    jpeg_destroy_decompress(&info);
     if (!failure.empty())
         clearTarget(target);
     return failure;

@@ -9,6 +9,7 @@
 
 #include <climits>
 #include <cstring>
+#include <memory>
 #include <utility>
 
 namespace zk::priv
@@ -94,20 +95,17 @@ std::string decodeCheckedWithStb(const StbInput& input, DecodeTarget target)
     if (!refused.empty())
         return refused;
 
-    unsigned char* decoded =
-        stbi_load_from_memory(input.data, length, &width, &height, &channels, 4);
+    // Freed however this ends, an allocation that throws included.
+    const std::unique_ptr<unsigned char, void (*)(void*)> decoded(
+        stbi_load_from_memory(input.data, length, &width, &height, &channels, 4), &stbi_image_free);
     if (!decoded || width <= 0 || height <= 0)
-    {
-        stbi_image_free(decoded);
         return stbReason();
-    }
     std::string failure = checkStbSize(width, height, target.maximumPixels);
     if (failure.empty())
         failure = prepareTarget(target, static_cast<unsigned int>(width),
                                 static_cast<unsigned int>(height));
     if (failure.empty())
-        std::memcpy(target.pixels.data(), decoded, target.pixels.size());
-    stbi_image_free(decoded);
+        std::memcpy(target.pixels.data(), decoded.get(), target.pixels.size());
     if (failure.empty() && input.mirrored)
         mirrorRows(target);
     return failure;
