@@ -178,14 +178,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             "memory and stream give the same pixels");
 
     // The loader's own array, whose length the image does not show.
-    std::vector<unsigned char> pixels;
+    zk::priv::PixelBytes pixels;
     zk::Vector2<unsigned int> pictureSize;
     require(
         zk::priv::ImageLoader::getInstance().loadImageFromMemory(data, size, pixels, pictureSize),
         "a second load succeeds");
-    require(pictureSize == fromMemory.getSize() && pixels.size() == byteCount(fromMemory),
-            "a loaded image has width x height x 4 bytes");
-    require(std::memcmp(pixels.data(), memoryPixels, pixels.size()) == 0,
+    require(pictureSize == fromMemory.getSize() && pixels,
+            "a loaded image has width x height pixels");
+    require(std::memcmp(pixels.get(), memoryPixels, byteCount(fromMemory)) == 0,
             "a second load gives the same pixels");
 
     loadFromFailingStreams(data, size);

@@ -128,7 +128,7 @@ std::string decodeIndexed(const unsigned char* data, const BmpHeader& header, De
     {
         const unsigned char* in = data + header.offset + row * stride;
         const unsigned int y = header.height < 0 ? row : height - 1 - row;
-        unsigned char* out = target.pixels.data() + std::size_t{y} * width * 4;
+        unsigned char* out = target.pixels.get() + std::size_t{y} * width * 4;
         for (unsigned int x = 0; x < width; ++x, out += 4)
         {
             const std::size_t bit = std::size_t{x} * bits;

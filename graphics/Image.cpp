@@ -3,32 +3,17 @@
 #include <zk/Err.hpp>
 
 #include "graphics/ImageLoader.hpp"
+#include "graphics/PixelBytes.hpp"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <new>
 #include <ostream>
+#include <utility>
 
 namespace
 {
-
-// Sizes the array for width x height pixels (both non-zero); false when that byte count is
-// beyond what an array can hold or the memory cannot be had.
-bool resizeArray(std::vector<unsigned char>& pixels, unsigned int width, unsigned int height)
-{
-    if (static_cast<std::size_t>(width) > pixels.max_size() / 4 / height)
-        return false;
-    try
-    {
-        pixels.resize(static_cast<std::size_t>(width) * height * 4);
-    }
-    catch (const std::bad_alloc&)
-    {
-        return false;
-    }
-    return true;
-}
 
 // Blends source pixels over destination pixels by the source alpha a (integer arithmetic,
 // each division truncating): colour (source * a + dest * (255 - a)) / 255, alpha
@@ -59,11 +44,54 @@ std::uint64_t Image::getMaximumPixelCount()
     return priv::ImageLoader::getMaximumPixelCount();
 }
 
+Image::Image(const Image& other) : Image()
+{
+    *this = other;
+}
+
+Image::Image(Image&& other) noexcept : m_size(other.m_size), m_pixels(std::move(other.m_pixels))
+{
+    other.m_size = Vector2<unsigned int>();
+}
+
+Image& Image::operator=(const Image& other)
+{
+    if (&other == this)
+        return *this;
+    if (!other.m_pixels)
+        resize(0, 0);
+    else if (resize(other.m_size.x, other.m_size.y))
+        std::memcpy(m_pixels.get(), other.m_pixels.get(), byteCount());
+    return *this;
+}
+
+Image& Image::operator=(Image&& other) noexcept
+{
+    m_pixels = std::move(other.m_pixels);
+    m_size = other.m_size;
+    if (&other != this)
+        other.m_size = Vector2<unsigned int>();
+    return *this;
+}
+
+Image::~Image() = default;
+
 bool Image::resize(unsigned int width, unsigned int height)
 {
     if (width != 0 && height != 0)
     {
-        if (resizeArray(m_pixels, width, height))
+        const std::size_t count = static_cast<std::size_t>(width) * height * 4;
+        const bool fits = static_cast<std::size_t>(width) <= SIZE_MAX / 4 / height;
+        // An array of the same length is kept.
+        if (fits && m_pixels && count == byteCount())
+        {
+            m_size = Vector2<unsigned int>(width, height);
+            return true;
+        }
+        m_pixels.reset();
+        if (fits)
+            m_pixels = priv::allocatePixelBytes(count);
+        if (m_pixels)
         {
             m_size = Vector2<unsigned int>(width, height);
             return true;
@@ -72,7 +100,7 @@ bool Image::resize(unsigned int width, unsigned int height)
               << " pixels, its size does not fit in memory" << std::endl;
     }
     m_size = Vector2<unsigned int>();
-    std::vector<unsigned char>().swap(m_pixels);
+    m_pixels.reset();
     return false;
 }
 
@@ -81,7 +109,8 @@ void Image::create(unsigned int width, unsigned int height, const Color& color)
     if (!resize(width, height))
         return;
 
-    for (std::size_t i = 0; i < m_pixels.size(); i += 4)
+    const std::size_t count = byteCount();
+    for (std::size_t i = 0; i < count; i += 4)
     {
         m_pixels[i] = color.r;
         m_pixels[i + 1] = color.g;
@@ -95,7 +124,7 @@ void Image::create(unsigned int width, unsigned int height, const unsigned char*
     if (!pixels)
         resize(0, 0);
     else if (resize(width, height))
-        std::memcpy(m_pixels.data(), pixels, m_pixels.size());
+        std::memcpy(m_pixels.get(), pixels, byteCount());
 }
 
 bool Image::loadFromFile(const std::string& filename)
@@ -115,12 +144,13 @@ bool Image::loadFromStream(InputStream& stream)
 
 bool Image::saveToFile(const std::string& filename) const
 {
-    return priv::ImageLoader::getInstance().saveImageToFile(filename, m_pixels, m_size);
+    return priv::ImageLoader::getInstance().saveImageToFile(filename, m_pixels.get(), m_size);
 }
 
 void Image::createMaskFromColor(const Color& color, unsigned char alpha)
 {
-    for (std::size_t i = 0; i < m_pixels.size(); i += 4)
+    const std::size_t count = byteCount();
+    for (std::size_t i = 0; i < count; i += 4)
     {
         unsigned char* pixel = &m_pixels[i];
         if (pixel[0] == color.r && pixel[1] == color.g && pixel[2] == color.b &&
@@ -204,18 +234,19 @@ Color Image::getPixel(unsigned int x, unsigned int y) const
 
 const unsigned char* Image::getPixelsPtr() const
 {
-    if (m_pixels.empty())
+    if (!m_pixels)
     {
         err() << "Trying to access the pixels of an empty image" << std::endl;
         return nullptr;
     }
-    return m_pixels.data();
+    return m_pixels.get();
 }
 
 void Image::flipHorizontally()
 {
     const std::size_t stride = m_size.x * std::size_t{4};
-    for (std::size_t row = 0; row < m_pixels.size(); row += stride)
+    const std::size_t count = byteCount();
+    for (std::size_t row = 0; row < count; row += stride)
     {
         unsigned char* first = &m_pixels[row];
         for (unsigned int j = 0; j < m_size.x / 2; ++j)

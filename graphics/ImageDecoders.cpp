@@ -1,6 +1,8 @@
 #include "graphics/ImageDecoders.hpp"
+#include "graphics/PixelBytes.hpp"
 
-#include <new>
+#include <cstdint>
+#include <utility>
 
 namespace zk::priv
 {
@@ -19,11 +21,16 @@ std::string checkPictureSize(std::uint64_t width, std::uint64_t height, std::uin
 
 std::string prepareTarget(DecodeTarget& target, unsigned int width, unsigned int height)
 {
-    try
+    const bool fits = width <= SIZE_MAX / 4 / height;
+    const std::size_t count = fits ? static_cast<std::size_t>(width) * height * 4 : 0;
+    if (!target.pixels || target.reusableBytes != count)
     {
-        target.pixels.resize(static_cast<std::size_t>(width) * height * 4);
+        target.pixels.reset();
+        if (fits)
+            target.pixels = allocatePixelBytes(count);
     }
-    catch (const std::bad_alloc&)
+    target.reusableBytes = 0;
+    if (!target.pixels)
     {
         clearTarget(target);
         return "Out of memory for an image of " + std::to_string(width) + "x" +
@@ -33,9 +40,17 @@ std::string prepareTarget(DecodeTarget& target, unsigned int width, unsigned int
     return {};
 }
 
+void adoptPixels(DecodeTarget& target, PixelBytes pixels, unsigned int width, unsigned int height)
+{
+    target.pixels = std::move(pixels);
+    target.reusableBytes = 0;
+    target.size = Vector2<unsigned int>(width, height);
+}
+
 void clearTarget(DecodeTarget& target)
 {
-    target.pixels.clear();
+    target.pixels.reset();
+    target.reusableBytes = 0;
     target.size = Vector2<unsigned int>();
 }
 

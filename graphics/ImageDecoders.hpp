@@ -1,5 +1,6 @@
 #pragma once
 
+#include <zk/Image.hpp>
 #include <zk/Vector2.hpp>
 
 #include <cstddef>
@@ -14,9 +15,10 @@ namespace zk::priv
 // decoder given a target leaves it empty when it fails.
 struct DecodeTarget
 {
-    std::vector<unsigned char>& pixels;
+    PixelBytes& pixels;
     Vector2<unsigned int>& size;
     std::uint64_t maximumPixels; // a file declaring more pixels is refused before allocating
+    std::size_t reusableBytes;   // the length of an array pixels already holds, else 0
 };
 
 // Decoders of one format each, over a whole encoded file held in memory. Each returns an empty
@@ -45,7 +47,7 @@ struct StbInput
     }
 };
 
-// stb_image over a file its format's checks have passed, into the target with one copy.
+// stb_image over a file its format's checks have passed; its array becomes the target's.
 std::string decodeCheckedWithStb(const StbInput& input, DecodeTarget target);
 
 // The reason a picture of width x height is refused by the pixel limit, or an empty text when
@@ -53,9 +55,19 @@ std::string decodeCheckedWithStb(const StbInput& input, DecodeTarget target);
 std::string checkPictureSize(std::uint64_t width, std::uint64_t height,
                              std::uint64_t maximumPixels);
 
-// Sizes the target's array for width x height pixels and sets its size; the reason when the
-// memory cannot be had, else an empty text. Sizes must have passed checkPictureSize.
+// Gives the target an array for width x height pixels and sets its size; the reason when the
+// memory cannot be had, else an empty text. Sizes must have passed checkPictureSize. The bytes
+// are left as they were: the decoder writes every one of them, or fails.
 std::string prepareTarget(DecodeTarget& target, unsigned int width, unsigned int height);
+
+// Hands a decoded array of width x height pixels, made by std::malloc, over to the target.
+void adoptPixels(DecodeTarget& target, PixelBytes pixels, unsigned int width, unsigned int height);
+
+// The byte count of the target's picture.
+inline std::size_t pixelByteCount(const DecodeTarget& target)
+{
+    return static_cast<std::size_t>(target.size.x) * target.size.y * 4;
+}
 
 // Empties the target, as every failed decode leaves it.
 void clearTarget(DecodeTarget& target);

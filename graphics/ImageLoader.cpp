@@ -22,9 +22,9 @@ namespace
 
 std::atomic<std::uint64_t> maximumPixels{zk::priv::ImageLoader::DefaultMaximumPixelCount};
 
-void makeEmpty(std::vector<unsigned char>& pixels, zk::Vector2<unsigned int>& size)
+void makeEmpty(zk::priv::PixelBytes& pixels, zk::Vector2<unsigned int>& size)
 {
-    pixels.clear();
+    pixels.reset();
     size = zk::Vector2<unsigned int>();
 }
 
@@ -34,12 +34,22 @@ bool startsWith(const unsigned char* data, std::size_t size, const char* signatu
     return size >= length && std::memcmp(data, signature, length) == 0;
 }
 
-// Decodes a whole encoded file with the decoder made for its format, known by its first bytes;
-// an empty text on success, else the reason.
-std::string decode(const unsigned char* data, std::size_t size, std::vector<unsigned char>& pixels,
-                   zk::Vector2<unsigned int>& imageSize)
+// Empties the image but keeps its array, whose length it returns, for a picture of the same
+// byte count to be decoded into.
+std::size_t emptyKeepingArray(const zk::priv::PixelBytes& pixels, zk::Vector2<unsigned int>& size)
 {
-    zk::priv::DecodeTarget target{pixels, imageSize, maximumPixels.load()};
+    const std::size_t length = pixels ? static_cast<std::size_t>(size.x) * size.y * 4 : 0;
+    size = zk::Vector2<unsigned int>();
+    return length;
+}
+
+// Decodes a whole encoded file with the decoder made for its format, known by its first bytes,
+// into the image, whose array of reusableBytes may be kept; an empty text on success, else the
+// reason.
+std::string decode(const unsigned char* data, std::size_t size, zk::priv::PixelBytes& pixels,
+                   zk::Vector2<unsigned int>& imageSize, std::size_t reusableBytes)
+{
+    zk::priv::DecodeTarget target{pixels, imageSize, maximumPixels.load(), reusableBytes};
     std::string failure;
     try
     {
@@ -181,28 +191,26 @@ FileFormat formatOf(const std::string& filename)
     return FileFormat::Unknown;
 }
 
-// Whether the array holds the pixels of a non-empty picture of that size, of a byte count the
-// writers can handle (they count in int).
-bool isWritable(const std::vector<unsigned char>& pixels, const zk::Vector2<unsigned int>& size)
+// Whether the picture's byte count is one the writers can handle (they count in int).
+bool isWritable(const zk::Vector2<unsigned int>& size)
 {
     const std::uint64_t pixelCount = static_cast<std::uint64_t>(size.x) * size.y;
-    return !pixels.empty() && pixelCount > 0 && pixelCount <= INT_MAX / 4 &&
-           pixelCount * 4 == pixels.size();
+    return pixelCount > 0 && pixelCount <= INT_MAX / 4;
 }
 
-std::string encode(FileFormat format, std::FILE* file, const std::vector<unsigned char>& pixels,
+std::string encode(FileFormat format, std::FILE* file, const unsigned char* pixels,
                    const zk::Vector2<unsigned int>& size)
 {
     switch (format)
     {
     case FileFormat::Bmp:
-        return zk::priv::writeBmp(file, pixels.data(), size.x, size.y);
+        return zk::priv::writeBmp(file, pixels, size.x, size.y);
     case FileFormat::Tga:
-        return zk::priv::writeTga(file, pixels.data(), size.x, size.y);
+        return zk::priv::writeTga(file, pixels, size.x, size.y);
     case FileFormat::Png:
-        return zk::priv::writePng(file, pixels.data(), size.x, size.y);
+        return zk::priv::writePng(file, pixels, size.x, size.y);
     case FileFormat::Jpg:
-        return zk::priv::writeJpeg(file, pixels.data(), size.x, size.y);
+        return zk::priv::writeJpeg(file, pixels, size.x, size.y);
     case FileFormat::Unknown:
         break;
     }
@@ -211,14 +219,16 @@ std::string encode(FileFormat format, std::FILE* file, const std::vector<unsigne
 
 // Writes the file; an empty text on success, else the reason. A file left half-written is
 // removed.
-std::string save(const std::string& filename, const std::vector<unsigned char>& pixels,
+std::string save(const std::string& filename, const unsigned char* pixels,
                  const zk::Vector2<unsigned int>& size)
 {
     const FileFormat format = formatOf(filename);
     if (format == FileFormat::Unknown)
         return "Unknown file extension (supported: bmp, tga, png, jpg, jpeg)";
-    if (!isWritable(pixels, size))
-        return pixels.empty() ? "The image is empty" : "The image is too large to be written";
+    if (!pixels || size.x == 0 || size.y == 0)
+        return "The image is empty";
+    if (!isWritable(size))
+        return "The image is too large to be written";
 
     errno = 0;
     std::FILE* file = std::fopen(filename.c_str(), "wb");
@@ -266,23 +276,23 @@ std::uint64_t ImageLoader::getMaximumPixelCount()
     return maximumPixels.load();
 }
 
-bool ImageLoader::loadImageFromFile(const std::string& filename, std::vector<unsigned char>& pixels,
+bool ImageLoader::loadImageFromFile(const std::string& filename, PixelBytes& pixels,
                                     Vector2<unsigned int>& size)
 {
-    makeEmpty(pixels, size);
+    const std::size_t reusableBytes = emptyKeepingArray(pixels, size);
     std::vector<unsigned char> bytes;
     std::string failure = readFile(filename, bytes);
     if (failure.empty())
-        failure = decode(bytes.data(), bytes.size(), pixels, size);
+        failure = decode(bytes.data(), bytes.size(), pixels, size, reusableBytes);
     if (failure.empty())
         return true;
 
+    makeEmpty(pixels, size);
     err() << "Failed to load image \"" << filename << "\". Reason: " << failure << std::endl;
     return false;
 }
 
-bool ImageLoader::loadImageFromMemory(const void* data, std::size_t dataSize,
-                                      std::vector<unsigned char>& pixels,
+bool ImageLoader::loadImageFromMemory(const void* data, std::size_t dataSize, PixelBytes& pixels,
                                       Vector2<unsigned int>& size)
 {
     if (!data || dataSize == 0)
@@ -290,10 +300,9 @@ bool ImageLoader::loadImageFromMemory(const void* data, std::size_t dataSize,
         err() << "Failed to load image from memory, no data provided" << std::endl;
         return false;
     }
-    makeEmpty(pixels, size);
-
+    const std::size_t reusableBytes = emptyKeepingArray(pixels, size);
     const std::string failure =
-        decode(static_cast<const unsigned char*>(data), dataSize, pixels, size);
+        decode(static_cast<const unsigned char*>(data), dataSize, pixels, size, reusableBytes);
     if (failure.empty())
         return true;
 
@@ -301,10 +310,10 @@ bool ImageLoader::loadImageFromMemory(const void* data, std::size_t dataSize,
     return false;
 }
 
-bool ImageLoader::loadImageFromStream(InputStream& stream, std::vector<unsigned char>& pixels,
+bool ImageLoader::loadImageFromStream(InputStream& stream, PixelBytes& pixels,
                                       Vector2<unsigned int>& size)
 {
-    makeEmpty(pixels, size);
+    const std::size_t reusableBytes = emptyKeepingArray(pixels, size);
     std::vector<unsigned char> bytes;
     std::string failure;
     try
@@ -316,16 +325,16 @@ bool ImageLoader::loadImageFromStream(InputStream& stream, std::vector<unsigned 
         failure = "Out of memory";
     }
     if (failure.empty())
-        failure = decode(bytes.data(), bytes.size(), pixels, size);
+        failure = decode(bytes.data(), bytes.size(), pixels, size, reusableBytes);
     if (failure.empty())
         return true;
 
+    makeEmpty(pixels, size);
     err() << "Failed to load image from stream. Reason: " << failure << std::endl;
     return false;
 }
 
-bool ImageLoader::saveImageToFile(const std::string& filename,
-                                  const std::vector<unsigned char>& pixels,
+bool ImageLoader::saveImageToFile(const std::string& filename, const unsigned char* pixels,
                                   const Vector2<unsigned int>& size)
 {
     const std::string failure = save(filename, pixels, size);

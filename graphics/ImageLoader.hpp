@@ -2,12 +2,12 @@
 
 #include "system/InternalApi.hpp"
 
+#include <zk/Image.hpp>
 #include <zk/Vector2.hpp>
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <vector>
 
 namespace zk
 {
@@ -28,23 +28,22 @@ public:
     ImageLoader& operator=(const ImageLoader&) = delete;
 
     // Decodes the named file; on failure returns false and leaves an empty image (0x0, no bytes).
-    bool loadImageFromFile(const std::string& filename, std::vector<unsigned char>& pixels,
+    bool loadImageFromFile(const std::string& filename, PixelBytes& pixels,
                            Vector2<unsigned int>& size);
 
     // Decodes a file held in memory; returns false and leaves an empty image when it cannot be
     // decoded, or returns false and leaves both arguments unchanged when there is no data.
-    bool loadImageFromMemory(const void* data, std::size_t dataSize,
-                             std::vector<unsigned char>& pixels, Vector2<unsigned int>& size);
+    bool loadImageFromMemory(const void* data, std::size_t dataSize, PixelBytes& pixels,
+                             Vector2<unsigned int>& size);
 
     // Decodes the stream from its start, whatever its position; on failure returns false and
     // leaves an empty image.
-    bool loadImageFromStream(InputStream& stream, std::vector<unsigned char>& pixels,
-                             Vector2<unsigned int>& size);
+    bool loadImageFromStream(InputStream& stream, PixelBytes& pixels, Vector2<unsigned int>& size);
 
     // Writes the pixels in the format named by the file name's extension (bmp, tga, png, jpg or
     // jpeg, in any case); returns false, saying why, for an empty image, an unknown format, a
     // file that cannot be opened or an encoder's failure.
-    bool saveImageToFile(const std::string& filename, const std::vector<unsigned char>& pixels,
+    bool saveImageToFile(const std::string& filename, const unsigned char* pixels,
                          const Vector2<unsigned int>& size);
 
     // The most pixels a loaded file may declare; a larger picture is refused before anything is

@@ -65,9 +65,9 @@ bool readRows(jpeg_decompress_struct& info, JpegErrors& errors, JSAMPROW* rows)
 }
 
 // CMYK samples to RGB in place, alpha opaque. Adobe's files store the inks inverted.
-void convertCmyk(std::vector<unsigned char>& pixels, bool inverted)
+void convertCmyk(unsigned char* pixels, std::size_t byteCount, bool inverted)
 {
-    for (std::size_t i = 0; i < pixels.size(); i += 4)
+    for (std::size_t i = 0; i < byteCount; i += 4)
     {
         unsigned int c = pixels[i];
         unsigned int m = pixels[i + 1];
@@ -120,11 +120,11 @@ std::string decodeJpeg(const unsigned char* data, std::size_t size, DecodeTarget
     {
         std::vector<JSAMPROW> rows(info.output_height);
         for (std::size_t y = 0; y < rows.size(); ++y)
-            rows[y] = target.pixels.data() + y * info.output_width * 4;
+            rows[y] = target.pixels.get() + y * info.output_width * 4;
         if (!readRows(info, errors, rows.data()))
             failure = errors.message;
         else if (info.out_color_space == JCS_CMYK)
-            convertCmyk(target.pixels, info.saw_Adobe_marker != 0);
+            convertCmyk(target.pixels.get(), pixelByteCount(target), info.saw_Adobe_marker != 0);
     }
     if (!failure.empty())
         clearTarget(target);

@@ -58,7 +58,7 @@ std::string decodePng(const unsigned char* data, std::size_t size, DecodeTarget 
     if (!failure.empty())
         return failure;
 
-    error = spng_decode_image(context.get(), target.pixels.data(), decodedSize, SPNG_FMT_RGBA8,
+    error = spng_decode_image(context.get(), target.pixels.get(), decodedSize, SPNG_FMT_RGBA8,
                               SPNG_DECODE_TRNS);
     // The rest of the file up to IEND: the last IDAT's checksum is read only then.
     if (!error)

@@ -306,11 +306,11 @@ std::string decodePnm(const unsigned char* data, std::size_t size, DecodeTarget 
         return failure;
 
     if (header.kind == '4')
-        readPackedBits(text, header, target.pixels.data());
+        readPackedBits(text, header, target.pixels.get());
     else if (header.kind >= '5' && header.maxval <= 255)
-        failure = readBytePixels(text, header, target.pixels.data());
+        failure = readBytePixels(text, header, target.pixels.get());
     else
-        failure = readPixels(text, header, target.pixels.data());
+        failure = readPixels(text, header, target.pixels.get());
     if (!failure.empty())
         clearTarget(target);
     return failure;

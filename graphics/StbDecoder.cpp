@@ -9,7 +9,6 @@
 
 #include <climits>
 #include <cstring>
-#include <memory>
 #include <utility>
 
 namespace zk::priv
@@ -53,7 +52,7 @@ void mirrorRows(DecodeTarget& target)
     const std::size_t width = target.size.x;
     for (std::size_t y = 0; y < target.size.y; ++y)
     {
-        unsigned char* row = target.pixels.data() + y * width * 4;
+        unsigned char* row = target.pixels.get() + y * width * 4;
         for (std::size_t left = 0, right = width - 1; left < right; ++left, --right)
             for (std::size_t c = 0; c < 4; ++c)
                 std::swap(row[left * 4 + c], row[right * 4 + c]);
@@ -95,20 +94,18 @@ std::string decodeCheckedWithStb(const StbInput& input, DecodeTarget target)
     if (!refused.empty())
         return refused;
 
-    // Freed however this ends, an allocation that throws included.
-    const std::unique_ptr<unsigned char, void (*)(void*)> decoded(
-        stbi_load_from_memory(input.data, length, &width, &height, &channels, 4), &stbi_image_free);
+    // stb allocates with std::malloc (StbImage.cpp), so its array becomes the image's as it is.
+    PixelBytes decoded(stbi_load_from_memory(input.data, length, &width, &height, &channels, 4));
     if (!decoded || width <= 0 || height <= 0)
         return stbReason();
-    std::string failure = checkStbSize(width, height, target.maximumPixels);
-    if (failure.empty())
-        failure = prepareTarget(target, static_cast<unsigned int>(width),
-                                static_cast<unsigned int>(height));
-    if (failure.empty())
-        std::memcpy(target.pixels.data(), decoded.get(), target.pixels.size());
-    if (failure.empty() && input.mirrored)
+    const std::string failure = checkStbSize(width, height, target.maximumPixels);
+    if (!failure.empty())
+        return failure;
+    adoptPixels(target, std::move(decoded), static_cast<unsigned int>(width),
+                static_cast<unsigned int>(height));
+    if (input.mirrored)
         mirrorRows(target);
-    return failure;
+    return {};
 }
 
 } // namespace zk::priv

@@ -110,17 +110,20 @@ public:
     }
 
 private:
-    // Steps over `count` values known to be there, checking colour indices.
+    // Steps over `count` values known to be there, checking colour indices (of one or two bytes).
     std::string values(std::uint64_t count)
     {
+        if (m_header.mapType != 1)
+        {
+            m_cursor.skip(count * m_valueBytes);
+            return {};
+        }
         for (std::uint64_t i = 0; i < count; ++i)
         {
             const unsigned int index = m_valueBytes == 1 ? m_cursor.byte() : m_cursor.le16();
-            if (m_header.mapType == 1 && index >= m_header.mapLength)
+            if (index >= m_header.mapLength)
                 return "TGA colour index " + std::to_string(index) + " is past the colour map of " +
                        std::to_string(m_header.mapLength) + " entries";
-            if (m_valueBytes > 2)
-                m_cursor.skip(m_valueBytes - 2);
         }
         return {};
     }

@@ -7,12 +7,24 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <string>
-#include <vector>
 
 namespace zk
 {
 class InputStream;
+
+namespace priv
+{
+// An image's pixel bytes, made by std::malloc: the decoders write every byte of a new array
+// once, with nothing filled in before, and some hand over an array they made themselves.
+struct FreePixelBytes
+{
+    void operator()(unsigned char* bytes) const noexcept { std::free(bytes); }
+};
+using PixelBytes = std::unique_ptr<unsigned char[], FreePixelBytes>;
+} // namespace priv
 
 /// A picture of 8-bit RGBA pixels in main memory: rows from top to bottom, each pixel four bytes
 /// red, green, blue, alpha (255 opaque, 0 transparent), in one contiguous array. An image is
@@ -23,6 +35,27 @@ class ZK_GRAPHICS_API Image
 public:
     /// An empty image.
     Image() = default;
+
+    /// A copy of another image's pixels.
+    /// \param other The image copied.
+    Image(const Image& other);
+
+    /// Takes another image's pixels, leaving it empty.
+    /// \param other The image taken from.
+    Image(Image&& other) noexcept;
+
+    /// Replaces the pixels with a copy of another image's.
+    /// \param other The image copied.
+    /// \return This image.
+    Image& operator=(const Image& other);
+
+    /// Replaces the pixels with another image's, leaving it empty.
+    /// \param other The image taken from.
+    /// \return This image.
+    Image& operator=(Image&& other) noexcept;
+
+    /// Releases the pixels.
+    ~Image();
 
     /// Makes a width x height image of one colour; with a zero dimension, or a size whose byte
     /// count does not fit in memory (then with a message), the image becomes empty.
@@ -131,8 +164,10 @@ private:
         return (static_cast<std::size_t>(y) * m_size.x + x) * 4;
     }
 
+    std::size_t byteCount() const { return static_cast<std::size_t>(m_size.x) * m_size.y * 4; }
+
     Vector2<unsigned int> m_size;
-    std::vector<unsigned char> m_pixels;
+    priv::PixelBytes m_pixels;
 };
 
 } // namespace zk

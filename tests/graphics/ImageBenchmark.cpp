@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -28,7 +29,7 @@
 namespace
 {
 
-constexpr int Rounds = 9;
+constexpr int Rounds = 15;
 const std::string Folder = ZK_BENCHMARK_IMAGE_FOLDER;
 
 std::vector<unsigned char> readFile(const std::string& path)
@@ -260,6 +261,27 @@ bool benchmarkSavingJpeg(const zk::Image& picture)
     return true;
 }
 
+// What a new array of the picture's bytes costs before any decoding: taken from the system and
+// written once, a byte a page. Each decode into a new image pays it, stb_image's too.
+void reportFreshArrayCost(const zk::Vector2u& size)
+{
+    const std::size_t bytes = std::size_t{size.x} * size.y * 4;
+    std::vector<double> times;
+    for (int round = 0; round < Rounds; ++round)
+        times.push_back(timed(
+            [bytes]
+            {
+                auto* array = static_cast<volatile unsigned char*>(std::malloc(bytes));
+                if (!array)
+                    return;
+                for (std::size_t i = 0; i < bytes; i += 4096)
+                    array[i] = 1;
+                std::free(const_cast<unsigned char*>(array));
+            }));
+    std::printf("a new array of %.1f MB, first written: %.2f ms\n",
+                static_cast<double>(bytes) / 1e6, median(times) * 1e3);
+}
+
 } // namespace
 
 int main()
@@ -279,6 +301,7 @@ int main()
                         std::size_t{picture.getSize().x} * picture.getSize().y * 4) == 0;
     if (valid)
     {
+        reportFreshArrayCost(picture.getSize());
         for (const Target& target : Decoding)
             valid = benchmarkDecoding(target) && valid;
         valid = benchmarkSavingJpeg(picture) && valid;

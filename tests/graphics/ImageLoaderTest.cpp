@@ -10,6 +10,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -246,6 +247,28 @@ TEST(ImageLoader, DecodesEveryFixtureFromFileMemoryAndStream)
     }
 }
 
+// An image loaded again keeps its array when the byte count is the same: the new picture must
+// still get its own size and every one of its pixels, whichever decoder wrote them.
+TEST(ImageLoader, OneImageLoadedAgainAndAgainHoldsEachPictureWhole)
+{
+    Image reused;
+    reused.create(FixtureHeight, FixtureWidth, Color(1, 2, 3, 4)); // the same bytes, turned
+    for (int pass = 0; pass < 2; ++pass)
+        for (const Fixture& f : fixtures)
+        {
+            const std::string path = std::string(FixtureFolder) + f.file;
+            Image fresh;
+            const std::string output = captureStderr(
+                [&]
+                {
+                    EXPECT_TRUE(reused.loadFromFile(path)) << f.file;
+                    EXPECT_TRUE(fresh.loadFromFile(path)) << f.file;
+                });
+            EXPECT_EQ(output, "") << f.file;
+            EXPECT_TRUE(samePixels(reused, fresh)) << f.file << " in pass " << pass;
+        }
+}
+
 TEST(ImageLoader, GreyAndPaletteFilesBecomeOpaqueRgba)
 {
     for (const char* file : {"gray.png", "palette.png"})
@@ -375,7 +398,10 @@ TEST(ImageLoader, MemoryWithoutDataLeavesTheImageAlone)
     EXPECT_TRUE(samePixels(image, before));
 
     // The loader's own arrays are untouched too, even when they disagree.
-    std::vector<unsigned char> pixels(5, 9);
+    zk::priv::PixelBytes pixels(static_cast<unsigned char*>(std::malloc(5)));
+    ASSERT_TRUE(pixels);
+    std::memset(pixels.get(), 9, 5);
+    unsigned char* const array = pixels.get();
     zk::Vector2u size(7, 8);
     captureStderr(
         [&]
@@ -383,7 +409,8 @@ TEST(ImageLoader, MemoryWithoutDataLeavesTheImageAlone)
             EXPECT_FALSE(
                 zk::priv::ImageLoader::getInstance().loadImageFromMemory(nullptr, 0, pixels, size));
         });
-    EXPECT_EQ(pixels, std::vector<unsigned char>(5, 9));
+    EXPECT_EQ(pixels.get(), array);
+    EXPECT_EQ(std::vector<unsigned char>(array, array + 5), std::vector<unsigned char>(5, 9));
     EXPECT_EQ(size, zk::Vector2u(7, 8));
 }
 

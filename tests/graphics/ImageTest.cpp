@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 using zk::Color;
@@ -198,6 +199,29 @@ TEST(Image, CopiesAreIndependent)
     EXPECT_TRUE(sameColor(copy.getPixel(1, 1), Color::Transparent));
     original = copy;
     EXPECT_TRUE(sameColor(original.getPixel(1, 1), Color::Transparent));
+
+    // Into an image of another size, and from an empty one.
+    Image other = patternImage(2, 5, 9);
+    other = original;
+    ASSERT_EQ(other.getSize(), zk::Vector2u(4, 3));
+    EXPECT_TRUE(sameColor(other.getPixel(3, 2), patternColor(3, 2, 7)));
+    other = Image();
+    EXPECT_TRUE(isEmpty(other));
+}
+
+TEST(Image, MovesTakeThePixelsAndLeaveTheSourceEmpty)
+{
+    Image source = patternImage(4, 3, 7);
+    const unsigned char* const array = source.getPixelsPtr();
+    Image moved = std::move(source);
+    EXPECT_EQ(moved.getPixelsPtr(), array);
+    EXPECT_TRUE(isEmpty(source));
+
+    Image assigned = patternImage(2, 2, 1);
+    assigned = std::move(moved);
+    EXPECT_EQ(assigned.getSize(), zk::Vector2u(4, 3));
+    EXPECT_TRUE(sameColor(assigned.getPixel(3, 2), patternColor(3, 2, 7)));
+    EXPECT_TRUE(isEmpty(moved));
 }
 
 TEST(Image, MaskMatchesAllFourChannels)
