@@ -1,5 +1,7 @@
 #include "GlTestSupport.hpp"
 
+#include "window/ContextRegistryState.hpp"
+
 #include <zk/Clock.hpp>
 #include <zk/Context.hpp>
 #include <zk/Window.hpp>
@@ -195,7 +197,7 @@ TEST(ContextStress, EightThreadsBringTheRegistryUpAndDown)
                           zk::Context context;
                           return drawAndCheck(thread * 1000 + iteration);
                       });
-    EXPECT_EQ(zk::priv::GlContext::getRegistryState().sharedContext, nullptr);
+    EXPECT_EQ(zk::priv::getContextRegistryState().sharedContext, nullptr);
 }
 
 } // namespace
