@@ -1,5 +1,6 @@
 #include "GlTestSupport.hpp"
 
+#include "support/ProcessObjects.hpp"
 #include "window/ContextRegistryState.hpp"
 
 #include <zk/Clock.hpp>
@@ -7,8 +8,6 @@
 #include <zk/Window.hpp>
 
 #include <gtest/gtest.h>
-
-#include <psapi.h>
 
 #include <atomic>
 #include <chrono>
@@ -20,46 +19,11 @@
 namespace
 {
 
-// What the process holds of the system. Wine answers 0 for the three counters of objects and
-// handles, so the windows of the thread, the next handle value (handles are given out lowest
-// free first) and the committed memory (a Mesa context commits megabytes) are watched too.
-struct ProcessObjects
-{
-    DWORD userObjects;
-    DWORD gdiObjects;
-    DWORD handles;
-    int threadWindows;
-    HANDLE nextHandle;
-    SIZE_T committedBytes;
-};
-
-BOOL CALLBACK countWindow(HWND, LPARAM count)
-{
-    ++*reinterpret_cast<int*>(count);
-    return TRUE;
-}
-
-ProcessObjects countObjects()
-{
-    ProcessObjects objects{};
-    objects.userObjects = GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS);
-    objects.gdiObjects = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
-    GetProcessHandleCount(GetCurrentProcess(), &objects.handles);
-    EnumThreadWindows(GetCurrentThreadId(), countWindow,
-                      reinterpret_cast<LPARAM>(&objects.threadWindows));
-    objects.nextHandle = CreateEventW(nullptr, FALSE, FALSE, nullptr);
-    CloseHandle(objects.nextHandle);
-    PROCESS_MEMORY_COUNTERS memory{};
-    GetProcessMemoryInfo(GetCurrentProcess(), &memory, sizeof(memory));
-    objects.committedBytes = memory.PagefileUsage;
-    return objects;
-}
-
 void expectNothingKept(const ProcessObjects& before, const ProcessObjects& after)
 {
     EXPECT_EQ(after.userObjects, before.userObjects);
     EXPECT_EQ(after.gdiObjects, before.gdiObjects);
-    EXPECT_EQ(after.handles, before.handles);
+    EXPECT_EQ(after.handleCount, before.handleCount);
     EXPECT_EQ(after.threadWindows, before.threadWindows);
     EXPECT_EQ(after.nextHandle, before.nextHandle);
     const SIZE_T bound = 32 * 1024 * 1024;
@@ -85,7 +49,7 @@ TEST(ContextStress, ContextCyclesGiveBackWhatTheyTook)
     {
         zk::Context warmUp(zk::ContextSettings(24, 8), 32, 32);
     }
-    const ProcessObjects before = countObjects();
+    const ProcessObjects before = countProcessObjects();
     const zk::Clock clock;
     const int cycles = 1000;
     for (int cycle = 0; cycle < cycles; ++cycle)
@@ -94,7 +58,7 @@ TEST(ContextStress, ContextCyclesGiveBackWhatTheyTook)
         ASSERT_TRUE(drawAndCheck(cycle)) << cycle;
     }
     std::printf("context cycle: %.2f ms\n", clock.getElapsedTime().asSeconds() * 1000.f / cycles);
-    expectNothingKept(before, countObjects());
+    expectNothingKept(before, countProcessObjects());
 }
 
 TEST(ContextStress, WindowCyclesGiveBackWhatTheyTook)
@@ -103,7 +67,7 @@ TEST(ContextStress, WindowCyclesGiveBackWhatTheyTook)
     {
         zk::Window warmUp(zk::VideoMode(64, 48, 32), "warm-up", zk::Style::Titlebar);
     }
-    const ProcessObjects before = countObjects();
+    const ProcessObjects before = countProcessObjects();
     const zk::Clock clock;
     const int cycles = 200;
     zk::Window window;
@@ -116,7 +80,7 @@ TEST(ContextStress, WindowCyclesGiveBackWhatTheyTook)
         window.close();
     }
     std::printf("window cycle: %.2f ms\n", clock.getElapsedTime().asSeconds() * 1000.f / cycles);
-    expectNothingKept(before, countObjects());
+    expectNothingKept(before, countProcessObjects());
 }
 
 TEST(ContextStress, RegistryCyclesGiveBackWhatTheyTook)
@@ -124,7 +88,7 @@ TEST(ContextStress, RegistryCyclesGiveBackWhatTheyTook)
     {
         zk::Context warmUp;
     }
-    const ProcessObjects before = countObjects();
+    const ProcessObjects before = countProcessObjects();
     const zk::Clock clock;
     const int cycles = 200;
     for (int cycle = 0; cycle < cycles; ++cycle)
@@ -134,7 +98,7 @@ TEST(ContextStress, RegistryCyclesGiveBackWhatTheyTook)
     }
     std::printf("registry cycle (shared, internal and one context): %.2f ms\n",
                 clock.getElapsedTime().asSeconds() * 1000.f / cycles);
-    expectNothingKept(before, countObjects());
+    expectNothingKept(before, countProcessObjects());
 }
 
 // Runs `work(thread, iteration)` on eight threads, each many times; false if they did not

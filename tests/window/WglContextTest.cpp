@@ -1,6 +1,7 @@
 #include "GlTestSupport.hpp"
 #include "WglLoaderState.hpp"
 
+#include "support/NativeWindow.hpp"
 #include "support/StderrCapture.hpp"
 #include "window/win32/Win32Error.hpp"
 #include "window/win32/WglRules.hpp"
@@ -301,7 +302,7 @@ TEST(WglContext, DrawsIntoAnExistingWindow)
 {
     TestResource resource;
     const GlContext* internal = zk::priv::getContextRegistryState().internalContext;
-    TestWindow window(80, 60);
+    NativeWindow window(L"ZelkContextTestWindow", L"ZELK context test", WS_POPUP, 10, 10, 80, 60);
     ASSERT_NE(window.handle(), nullptr);
     {
         StderrCapture capture;
@@ -354,7 +355,7 @@ TEST(WglContext, AWindowContextSharesWithEveryOther)
 
     // ...is seen by a window context made through the registry on the back-end of an
     // application's window.
-    TestWindow window(40, 30);
+    NativeWindow window(L"ZelkContextTestWindow", L"ZELK context test", WS_POPUP, 10, 10, 40, 30);
     const std::unique_ptr<zk::priv::WindowImpl> impl =
         zk::priv::WindowImpl::create(window.handle());
     ASSERT_EQ(impl->getSystemHandle(), window.handle());
