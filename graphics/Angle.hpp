@@ -15,12 +15,15 @@ inline float toRadians(float degrees)
 }
 
 // The angle brought into [0, 360): the remainder with 360 is taken in double precision (it
-// has the sign of the angle) and a negative one is moved up by 360 in single precision.
+// has the sign of the angle) and a negative one is moved up by 360 in single precision. A
+// negative remainder too small to leave 360 when moved up (-1e-6) is a whole turn: zero.
 inline float normalizeAngle(float degrees)
 {
     float remainder = static_cast<float>(std::fmod(static_cast<double>(degrees), 360.0));
     if (remainder < 0.f)
         remainder += 360.f;
+    if (remainder >= 360.f)
+        remainder = 0.f;
     return remainder;
 }
 

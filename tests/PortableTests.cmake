@@ -14,6 +14,7 @@ set(ZK_PORTABLE_GRAPHICS_TESTS
   ImageLoaderCorpusTest.cpp
   ImageLoaderTest.cpp
   ImageTest.cpp
+  RectTest.cpp
   RenderStatesTest.cpp
   TransformableTest.cpp
   TransformTest.cpp
