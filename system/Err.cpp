@@ -101,7 +101,7 @@ struct ExitFlush
     }
 };
 
-const ExitFlush exitFlush;
+const ExitFlush exitFlush{};
 
 } // namespace
 
