@@ -121,7 +121,7 @@ bool inside(Wide value, Interval interval)
     return value >= interval.low && value < interval.high;
 }
 
-// The part of the interval made of int coordinates.
+// The interval cut to the coordinates an int can hold.
 Interval ofInts(Interval interval)
 {
     const Wide lowest = std::numeric_limits<int>::min();
