@@ -74,9 +74,11 @@ TEST_F(TextureTest, CreateMakesStorageOfTheSizeAskedFor)
     EXPECT_EQ(textureParameter(name, GL_TEXTURE_MAG_FILTER), GL_NEAREST);
     EXPECT_EQ(textureParameter(name, GL_TEXTURE_MIN_FILTER), GL_NEAREST);
 
-    // Creating again reuses the OpenGL texture.
+    // Creating again makes the storage in a new OpenGL texture and deletes the old one.
     ASSERT_TRUE(texture.create(8, 8));
-    EXPECT_EQ(texture.getNativeHandle(), name);
+    EXPECT_NE(texture.getNativeHandle(), name);
+    EXPECT_TRUE(glIsTexture(texture.getNativeHandle()));
+    EXPECT_FALSE(glIsTexture(name));
     EXPECT_EQ(texture.getSize(), Vector2u(8, 8));
 }
 
