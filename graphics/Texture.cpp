@@ -173,16 +173,20 @@ bool Texture::create(unsigned int width, unsigned int height)
 
     ensureGlContext();
     priv::ensureExtensionsInit();
-    priv::TextureSaver save;
 
     static const bool textureEdgeClamp = hasEdgeClamp();
     static bool warned = false;
     priv::warnIfNoEdgeClamp(m_isRepeated, textureEdgeClamp, warned);
 
     // The new storage is a texture of its own until it is complete, so that a failure leaves
-    // the old one as it was.
-    const GLuint texture =
-        makeStorage(actualWidth, actualHeight, m_isSmooth, m_isRepeated, textureEdgeClamp);
+    // the old one as it was. The old one goes once the caller's binding is back, which it
+    // then ends if it was the old one.
+    GLuint texture = 0;
+    {
+        priv::TextureSaver save;
+        texture =
+            makeStorage(actualWidth, actualHeight, m_isSmooth, m_isRepeated, textureEdgeClamp);
+    }
     if (texture == 0)
         return false;
 

@@ -74,8 +74,11 @@ TEST_F(TextureTest, CreateMakesStorageOfTheSizeAskedFor)
     EXPECT_EQ(textureParameter(name, GL_TEXTURE_MAG_FILTER), GL_NEAREST);
     EXPECT_EQ(textureParameter(name, GL_TEXTURE_MIN_FILTER), GL_NEAREST);
 
-    // Creating again makes the storage in a new OpenGL texture and deletes the old one.
+    // Creating again makes the storage in a new OpenGL texture and deletes the old one, even
+    // while the old one is bound (which unbinds it).
+    glBindTexture(GL_TEXTURE_2D, name);
     ASSERT_TRUE(texture.create(8, 8));
+    EXPECT_EQ(integerState(GL_TEXTURE_BINDING_2D), 0);
     EXPECT_NE(texture.getNativeHandle(), name);
     EXPECT_TRUE(glIsTexture(texture.getNativeHandle()));
     EXPECT_FALSE(glIsTexture(name));
