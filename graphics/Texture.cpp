@@ -105,6 +105,31 @@ GLuint makeStorage(std::uint64_t width, std::uint64_t height, bool smooth, bool 
     return texture;
 }
 
+// Uploads the `rectangle` part of the image to (0, 0) of the bound texture; false, with a
+// message, when the driver refuses it.
+bool uploadArea(const zk::Image& image, const zk::IntRect& rectangle)
+{
+    zk::priv::clearGlErrors();
+    const std::size_t stride = static_cast<std::size_t>(image.getSize().x) * 4;
+    const unsigned char* row = image.getPixelsPtr() +
+                               stride * static_cast<std::size_t>(rectangle.top) +
+                               static_cast<std::size_t>(rectangle.left) * 4;
+    if (static_cast<unsigned int>(rectangle.width) == image.getSize().x)
+    {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, rectangle.width, rectangle.height, GL_RGBA,
+                        GL_UNSIGNED_BYTE, row);
+    }
+    else
+    {
+        for (int i = 0; i < rectangle.height; ++i, row += stride)
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, i, rectangle.width, 1, GL_RGBA, GL_UNSIGNED_BYTE,
+                            row);
+    }
+    return zk::priv::checkGlError(glGetError(), "Failed to load texture from image of " +
+                                                    std::to_string(rectangle.width) + "x" +
+                                                    std::to_string(rectangle.height) + " pixels");
+}
+
 // A zero-filled array of `bytes` bytes; false, with a message, when the memory cannot be had.
 bool allocatePixels(std::vector<unsigned char>& pixels, std::size_t bytes)
 {
@@ -178,6 +203,15 @@ bool Texture::create(unsigned int width, unsigned int height)
     static bool warned = false;
     priv::warnIfNoEdgeClamp(m_isRepeated, textureEdgeClamp, warned);
 
+    // Storage of this size is there already, and its content is undefined either way.
+    if (m_texture && actualWidth == m_actualSize.x && actualHeight == m_actualSize.y)
+    {
+        m_size = Vector2u(width, height);
+        m_pixelsFlipped = false;
+        m_cacheId = getUniqueId();
+        return true;
+    }
+
     // The new storage is a texture of its own until it is complete, so that a failure leaves
     // the old one as it was. The old one goes once the caller's binding is back, which it
     // then ends if it was the old one.
@@ -230,38 +264,37 @@ bool Texture::loadFromImage(const Image& image, const IntRect& area)
                                   ? IntRect(0, 0, width, height)
                                   : priv::clipLoadArea(area, width, height);
 
-    // Loaded into a texture of its own first, so that a failure leaves this one as it was.
+    const Vector2u size(static_cast<unsigned int>(rectangle.width),
+                        static_cast<unsigned int>(rectangle.height));
+    if (m_texture && size.x > 0 && size.y > 0 && getValidSize(size.x) == m_actualSize.x &&
+        getValidSize(size.y) == m_actualSize.y)
+    {
+        // Storage of this size is there already: the pixels go straight into it.
+        priv::TextureSaver save;
+        glBindTexture(GL_TEXTURE_2D, m_texture);
+        if (!uploadArea(image, rectangle))
+            return false;
+        glFlush();
+        m_size = size;
+        m_pixelsFlipped = false;
+        m_cacheId = getUniqueId();
+        return true;
+    }
+
+    // Otherwise loaded into a texture of its own first, so that a failure leaves this one as it
+    // was.
     Texture loaded;
     loaded.m_isSmooth = m_isSmooth;
     loaded.m_isRepeated = m_isRepeated;
-    if (!loaded.create(static_cast<unsigned int>(rectangle.width),
-                       static_cast<unsigned int>(rectangle.height)))
+    if (!loaded.create(size.x, size.y))
         return false;
-
-    priv::TextureSaver save;
-    glBindTexture(GL_TEXTURE_2D, loaded.m_texture);
-    priv::clearGlErrors();
-    const std::size_t stride = static_cast<std::size_t>(width) * 4;
-    const unsigned char* row = image.getPixelsPtr() +
-                               stride * static_cast<std::size_t>(rectangle.top) +
-                               static_cast<std::size_t>(rectangle.left) * 4;
-    if (rectangle.width == width)
     {
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, rectangle.width, rectangle.height, GL_RGBA,
-                        GL_UNSIGNED_BYTE, row);
+        priv::TextureSaver save;
+        glBindTexture(GL_TEXTURE_2D, loaded.m_texture);
+        if (!uploadArea(image, rectangle))
+            return false;
     }
-    else
-    {
-        for (int i = 0; i < rectangle.height; ++i, row += stride)
-            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, i, rectangle.width, 1, GL_RGBA, GL_UNSIGNED_BYTE,
-                            row);
-    }
-    if (!priv::checkGlError(glGetError(), "Failed to load texture from image of " +
-                                              std::to_string(rectangle.width) + "x" +
-                                              std::to_string(rectangle.height) + " pixels"))
-        return false;
     glFlush();
-
     takeStorage(loaded);
     return true;
 }

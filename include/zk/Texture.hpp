@@ -48,9 +48,10 @@ public:
     /// \return This texture.
     Texture& operator=(const Texture& right);
 
-    /// Allocates storage of width x height pixels with undefined content, in a new OpenGL
-    /// texture that replaces the old one (getNativeHandle changes). False, with a message, for a
-    /// zero dimension, a size above the driver's maximum, or storage the driver cannot make (the
+    /// Allocates storage of width x height pixels with undefined content. Storage of the size
+    /// the texture has already is kept; another size is made in a new OpenGL texture that
+    /// replaces the old one (getNativeHandle changes). False, with a message, for a zero
+    /// dimension, a size above the driver's maximum, or storage the driver cannot make (the
     /// message names OpenGL's error, such as GL_OUT_OF_MEMORY); the previous storage then
     /// remains.
     /// \param width The width in pixels.
@@ -82,7 +83,9 @@ public:
 
     /// Loads the image, or the `area` part of it clipped to the image (all of it when the area
     /// has a zero width or height); false, with a message, when the storage cannot be created
-    /// or the driver refuses the pixels (the previous storage then remains).
+    /// or the driver refuses the pixels. The previous storage then remains; when it already had
+    /// the size loaded, the pixels went into it directly and a driver that failed partway may
+    /// have left some of them there.
     /// \param image The image.
     /// \param area The part loaded.
     /// \return True on success, false on failure.

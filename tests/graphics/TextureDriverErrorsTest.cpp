@@ -178,6 +178,33 @@ TEST_F(TextureDriverErrorsTest, ImagesTheDriverCannotTakeAreNotLoaded)
     }
 }
 
+TEST_F(TextureDriverErrorsTest, AnImageLoadedIntoStorageOfItsSizeFailsInPlace)
+{
+    Texture texture;
+    ASSERT_TRUE(texture.loadFromImage(patternImage(6, 6)));
+    const TextureState before(texture);
+    Image red;
+    red.create(6, 6, zk::Color::Red);
+
+    bool loaded = true;
+    const Outcome outcome = runWithError("glTexSubImage2D", GL_OUT_OF_MEMORY,
+                                         [&]
+                                         {
+                                             loaded = texture.loadFromImage(red);
+                                         });
+    EXPECT_EQ(
+        outcome.message,
+        "Failed to load texture from image of 6x6 pixels, OpenGL reported GL_OUT_OF_MEMORY\n");
+    EXPECT_FALSE(loaded);
+    EXPECT_EQ(outcome.generated, 0u);
+    expectUnchanged(texture, before, false);
+
+    // Without the error the same load goes into the same storage.
+    ASSERT_TRUE(texture.loadFromImage(red));
+    EXPECT_EQ(texture.getNativeHandle(), before.handle);
+    EXPECT_EQ(pixelsOf(texture.copyToImage()), pixelsOf(red));
+}
+
 TEST_F(TextureDriverErrorsTest, UploadsTheDriverRefusesAreReportedAndChangeNothing)
 {
     const Image pixels = patternImage(4, 4);

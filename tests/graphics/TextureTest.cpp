@@ -83,6 +83,20 @@ TEST_F(TextureTest, CreateMakesStorageOfTheSizeAskedFor)
     EXPECT_TRUE(glIsTexture(texture.getNativeHandle()));
     EXPECT_FALSE(glIsTexture(name));
     EXPECT_EQ(texture.getSize(), Vector2u(8, 8));
+
+    // Creating again at the storage's size keeps the storage: nothing is allocated.
+    const GLuint kept = texture.getNativeHandle();
+    const std::uint64_t id = texture.getCacheId();
+    {
+        GlCallCounter counter;
+        ASSERT_TRUE(counter.isActive());
+        ASSERT_TRUE(texture.create(8, 8));
+        EXPECT_EQ(counter.count("glGenTextures"), 0u);
+        EXPECT_EQ(counter.count("glTexImage2D"), 0u);
+    }
+    EXPECT_EQ(texture.getNativeHandle(), kept);
+    EXPECT_EQ(texture.getSize(), Vector2u(8, 8));
+    EXPECT_GT(texture.getCacheId(), id);
 }
 
 TEST_F(TextureTest, AZeroSizeIsRefusedAndTheStorageRemains)
