@@ -112,13 +112,14 @@ GlCallCounter::GlCallCounter()
     std::vector<void**> entries;
     std::vector<void*> originals;
     const bool redirected[] = {
-        ZK_REDIRECT(glBindTexture),    ZK_REDIRECT(glCopyTexSubImage2D),
-        ZK_REDIRECT(glDeleteTextures), ZK_REDIRECT(glFlush),
-        ZK_REDIRECT(glGenTextures),    ZK_REDIRECT(glGetIntegerv),
-        ZK_REDIRECT(glGetTexImage),    ZK_REDIRECT(glLoadIdentity),
-        ZK_REDIRECT(glLoadMatrixf),    ZK_REDIRECT(glMatrixMode),
-        ZK_REDIRECT(glTexImage2D),     ZK_REDIRECT(glTexParameteri),
-        ZK_REDIRECT(glTexSubImage2D),  redirectErrors(entries, originals),
+        ZK_REDIRECT(glBindTexture),         ZK_REDIRECT(glCopyTexSubImage2D),
+        ZK_REDIRECT(glDeleteTextures),      ZK_REDIRECT(glFlush),
+        ZK_REDIRECT(glGenTextures),         ZK_REDIRECT(glGetIntegerv),
+        ZK_REDIRECT(glGetTexImage),         ZK_REDIRECT(glLoadIdentity),
+        ZK_REDIRECT(glLoadMatrixf),         ZK_REDIRECT(glMatrixMode),
+        ZK_REDIRECT(glReadPixels),          ZK_REDIRECT(glTexImage2D),
+        ZK_REDIRECT(glTexParameteri),       ZK_REDIRECT(glTexSubImage2D),
+        redirectErrors(entries, originals),
     };
     m_active = std::all_of(std::begin(redirected), std::end(redirected),
                            [](bool found)
