@@ -393,9 +393,12 @@ bool Shader::compile(const char* vertexCode, const char* fragmentCode)
 
     priv::clearGlErrors();
     const GLhandleARB program = glCreateProgramObjectARB();
-    if (program == 0)
+    const GLenum programError = glGetError();
+    if (program == 0 || programError != GL_NO_ERROR)
     {
-        priv::reportNoGlObject(glGetError(), "Failed to create a shader", "program object");
+        priv::reportNoGlObject(programError, "Failed to create a shader", "program object");
+        if (program != 0)
+            glDeleteObjectARB(program);
         return false;
     }
     if ((vertexCode && !compileStage(program, GL_VERTEX_SHADER_ARB, vertexCode,

@@ -53,6 +53,13 @@ struct FailingEntryPoints
         return 0;
     }
 
+    static GLhandleARB APIENTRY erringProgram()
+    {
+        const GLhandleARB program = createProgram();
+        counter->failNextErrorQuery(GL_OUT_OF_MEMORY);
+        return program;
+    }
+
     static GLhandleARB APIENTRY noShader(GLenum)
     {
         counter->failNextErrorQuery(GL_OUT_OF_MEMORY);
@@ -88,6 +95,11 @@ TEST(ShaderDriverErrors, ObjectsTheDriverCannotMakeOrBuildLeaveTheShaderEmpty)
         {[]
          {
              zk_ptrc_glCreateProgramObjectARB = &FailingEntryPoints::noProgram;
+         },
+         Vertex, "Failed to create a shader, OpenGL gave no program object (GL_OUT_OF_MEMORY)\n"},
+        {[]
+         {
+             zk_ptrc_glCreateProgramObjectARB = &FailingEntryPoints::erringProgram;
          },
          Vertex, "Failed to create a shader, OpenGL gave no program object (GL_OUT_OF_MEMORY)\n"},
         {[]
