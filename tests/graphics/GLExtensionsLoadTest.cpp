@@ -67,7 +67,13 @@ TEST(GLExtensionsLoad, ThreadsArrivingDuringTheLoadWaitForItAndSeeItsFlags)
         {
             zk::priv::initializeGlExtensions(driver, major, minor, load);
         });
-    ASSERT_TRUE(driver.held.waitFor(20s));
+    if (!driver.held.waitFor(20s))
+    {
+        ADD_FAILURE() << "the load was not held";
+        driver.released.raise();
+        first.join();
+        return;
+    }
 
     // Other threads meanwhile do what Texture::getValidSize does: ensure the load, then read the
     // flags. Each brings a driver of its own, listing something else.
