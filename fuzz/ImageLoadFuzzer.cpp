@@ -285,6 +285,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 "a loaded image has width x height pixels");
         require(std::memcmp(pixels.get(), fromMemory.pixels.data(), fromMemory.pixels.size()) == 0,
                 "a second load gives the same pixels");
+
+        // An image of the picture's size keeps its array for the load: whatever it held before
+        // must be written over, every byte.
+        for (const zk::Color fill : {zk::Color(0, 0, 0, 0), zk::Color(255, 254, 253, 252)})
+        {
+            zk::Image reused;
+            reused.create(fromMemory.size.x, fromMemory.size.y, fill);
+            const bool succeeded = reused.loadFromMemory(data, size);
+            requireSameLoad(fromMemory, loaded(reused, succeeded),
+                            "a load into an image of the same size writes every pixel");
+        }
     }
 
     loadFromFailingStreams(data, size);
