@@ -152,7 +152,8 @@ std::string checkTga(StbInput& input)
     if (!cursor.fits(headerBytes))
     {
         unsigned char padded[headerBytes] = {};
-        std::memcpy(padded, input.data, input.size);
+        if (input.size > 0)
+            std::memcpy(padded, input.data, input.size);
         ByteCursor paddedCursor(padded, headerBytes);
         if (stbTakesAsTga(readHeader(paddedCursor)))
             return "TGA header ends after " + std::to_string(input.size) + " of its " +
