@@ -52,7 +52,7 @@ struct PixelModel
                 pixel.a = alpha;
     }
 
-    // The source's part is the rectangle with its left and top raised to 0 when negative, its
+    // The source's region is the rectangle with its left and top raised to 0 when negative, its
     // width and height kept, cut at the source's right and bottom edges; all of the source for a
     // rectangle without area. Its top-left pixel goes to (destX, destY).
     void copy(const PixelModel& source, unsigned int destX, unsigned int destY, const IntRect& rect,
