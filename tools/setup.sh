@@ -3,8 +3,9 @@
 # installs the Debian packages the build and the tests need, then cross-builds libjpeg-turbo,
 # zlib and libspng from Debian's source packages into deps/ (ignored by git). Safe to run again:
 # it only does what is still missing. With the argument "docs" it also installs doxygen, for ./zk docs;
-# with "fuzz" the native clang, libFuzzer and the image libraries' Linux packages, for ./zk fuzz;
-# with "sanitize" those and googletest's Linux libraries, for ./zk sanitize.
+# with "fuzz" the native clang, libFuzzer, the image libraries' Linux packages and the locale
+# sources localedef needs, for ./zk fuzz; with "sanitize" those and googletest's Linux libraries,
+# for ./zk sanitize.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -26,7 +27,7 @@ if [ "${1:-}" = docs ]; then
   packages+=(doxygen)
 fi
 if [ "${1:-}" = fuzz ] || [ "${1:-}" = sanitize ]; then
-  packages+=(clang libclang-rt-14-dev libjpeg62-turbo-dev libspng-dev zlib1g-dev)
+  packages+=(clang libclang-rt-14-dev libjpeg62-turbo-dev libspng-dev zlib1g-dev locales)
 fi
 if [ "${1:-}" = sanitize ]; then
   packages+=(libgtest-dev)
