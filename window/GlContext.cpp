@@ -1,5 +1,6 @@
 #include "window/GlContext.hpp"
 
+#include "window/ContextChanges.hpp"
 #include "window/GlDriver.hpp"
 #include "window/win32/WglContext.hpp"
 
@@ -104,6 +105,7 @@ GlContext* getCurrentContext()
 void setCurrentContext(GlContext* context)
 {
     writeSlot(currentContextSlot(), context);
+    zk::priv::noteContextChange();
 }
 
 zk::priv::WglContext* sharedWglContext()
@@ -165,6 +167,7 @@ void GlContext::globalCleanup()
     internalContexts().clear();
 
     ++registryLifetime;
+    noteContextChange();
 }
 
 GlContext* GlContext::getInternalContext()
