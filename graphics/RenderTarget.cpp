@@ -70,10 +70,10 @@ void pointArraysAt(const Vertex* vertices)
 
 void RenderTarget::clear(const Color& color)
 {
+    // The bound texture stays: glClear does not use it, and the next draw of the same texture
+    // need not bind it again.
     if (!ensureActive())
         return;
-
-    applyTexture(nullptr);
 
     glClearColor(color.r / 255.f, color.g / 255.f, color.b / 255.f, color.a / 255.f);
     glClear(GL_COLOR_BUFFER_BIT);

@@ -234,8 +234,12 @@ TEST(RenderTarget, RepeatedDrawsFindTheirContextCurrentFromTheTargetsRecord)
     // finds its record valid reads none of them.
     KernelCallCounter<decltype(&TlsGetValue)> slotReads("TlsGetValue", L"zelk-system.dll");
     ASSERT_TRUE(slotReads.isActive());
-    for (int draw = 0; draw < 50; ++draw)
-        window->draw(sprite);
+    for (int frame = 0; frame < 10; ++frame)
+    {
+        window->clear();
+        for (int draw = 0; draw < 5; ++draw)
+            window->draw(sprite);
+    }
     const int readsWhileCurrent = slotReads.count();
     EXPECT_EQ(readsWhileCurrent, 0);
 
@@ -293,9 +297,15 @@ TEST(RenderTarget, SameSpriteTwiceSetsTextureAndBlendingOnce)
     EXPECT_EQ(static_cast<GLuint>(integerState(GL_TEXTURE_BINDING_2D)), other.getNativeHandle());
     EXPECT_EQ(integerState(GL_BLEND_SRC), GL_ONE);
 
-    // clear unbinds, so the next draw binds again.
+    // clear leaves the binding alone, so a frame of the same sprite binds nothing either.
     window->clear();
-    EXPECT_EQ(integerState(GL_TEXTURE_BINDING_2D), 0);
+    EXPECT_EQ(static_cast<GLuint>(integerState(GL_TEXTURE_BINDING_2D)), other.getNativeHandle());
+    window->draw(sprite, RenderStates::Default);
+    EXPECT_EQ(static_cast<GLuint>(integerState(GL_TEXTURE_BINDING_2D)), other.getNativeHandle());
+
+    // After resetGLStates, which is how the target is told of changes behind its back, the
+    // next draw binds the sprite's texture again.
+    window->resetGLStates();
     window->draw(sprite, RenderStates::Default);
     EXPECT_EQ(static_cast<GLuint>(integerState(GL_TEXTURE_BINDING_2D)), texture.getNativeHandle());
 }
