@@ -17,14 +17,16 @@ struct SineCosine
 // values (0, 1 and -1) without any trigonometry; other angles go through toRadians.
 inline SineCosine sineCosine(float degrees)
 {
+    // Beyond 2^62 quarters (and for infinities and NaN) the trigonometry answers.
     const float quarters = degrees / 90.f;
-    if (std::isfinite(quarters) && quarters == std::floor(quarters) && quarters * 90.f == degrees)
+    if (std::fabs(quarters) < 4.6e18f)
     {
-        static const SineCosine turns[] = {{0.f, 1.f}, {1.f, 0.f}, {0.f, -1.f}, {-1.f, 0.f}};
-        float turn = std::fmod(quarters, 4.f);
-        if (turn < 0.f)
-            turn += 4.f;
-        return turns[static_cast<int>(turn)];
+        const long long whole = static_cast<long long>(quarters);
+        if (static_cast<float>(whole) == quarters && quarters * 90.f == degrees)
+        {
+            static const SineCosine turns[] = {{0.f, 1.f}, {1.f, 0.f}, {0.f, -1.f}, {-1.f, 0.f}};
+            return turns[whole & 3];
+        }
     }
     const float radians = toRadians(degrees);
     return {std::sin(radians), std::cos(radians)};

@@ -15,12 +15,36 @@ void WINAPI onThreadEnd(void*)
 }
 
 // A fiber-local slot whose callback runs when a thread that set it ends, so that a later
-// thread given the same identifier does not find a target's record still valid.
+// thread given the same identifier does not find a target's record still valid. Made on first
+// use; freed when the module goes, so that no thread ends into a callback no longer there.
+std::atomic<DWORD> threadEndIndex{FLS_OUT_OF_INDEXES};
+std::atomic<bool> threadEndFreed{false};
+
 DWORD threadEndSlot()
 {
-    static const DWORD slot = FlsAlloc(&onThreadEnd);
-    return slot;
+    const DWORD known = threadEndIndex.load();
+    if (known != FLS_OUT_OF_INDEXES || threadEndFreed.load())
+        return known;
+    const DWORD made = FlsAlloc(&onThreadEnd);
+    DWORD expected = FLS_OUT_OF_INDEXES;
+    if (made != FLS_OUT_OF_INDEXES && !threadEndIndex.compare_exchange_strong(expected, made))
+    {
+        FlsFree(made); // another thread made one first
+        return expected;
+    }
+    return made;
 }
+
+struct ThreadEndRelease
+{
+    ~ThreadEndRelease()
+    {
+        threadEndFreed = true;
+        const DWORD index = threadEndIndex.exchange(FLS_OUT_OF_INDEXES);
+        if (index != FLS_OUT_OF_INDEXES)
+            FlsFree(index);
+    }
+} threadEndRelease;
 
 } // namespace
 
