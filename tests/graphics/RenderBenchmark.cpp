@@ -421,9 +421,9 @@ int main()
         const char* label;
     };
     const SpriteCase cases[] = {
-        {1000, &small, 101, "1 000 sprites of 4 px"},
-        {10000, &small, 31, "10 000 sprites of 4 px"},
-        {100000, &small, 9, "100 000 sprites of 4 px"},
+        {1000, &small, 201, "1 000 sprites of 4 px"},
+        {10000, &small, 61, "10 000 sprites of 4 px"},
+        {100000, &small, 15, "100 000 sprites of 4 px"},
         {1000, &large, 61, "1 000 sprites of 64 px"},
         {10000, &large, 15, "10 000 sprites of 64 px"},
         {100000, &large, 5, "100 000 sprites of 64 px"},
@@ -441,7 +441,7 @@ int main()
     }
 
     std::printf("10 000 quads of 32 px as one draw:\n");
-    const Rates batched = oneDraw(window, medium, 31);
+    const Rates batched = oneDraw(window, medium, 61);
     printRates("one 40 000-vertex draw", "quads/s", batched);
 
     std::printf("the demo's two 300 x 400 panels, one textured quad each:\n");
