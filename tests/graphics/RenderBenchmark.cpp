@@ -114,28 +114,44 @@ struct Rates
     double ratio;
 };
 
-// Runs `frames` frames of each side, library first, alternating, after one of each to warm up.
-
+// Runs `frames` frames of each side, alternating, after one of each to warm up; the side that
+// goes first alternates too, so that neither always follows the other.
 Rates alternate(int frames, double count, const std::function<void()>& libraryFrame,
                 const std::function<void()>& prepareHandWritten,
                 const std::function<void()>& handWrittenFrame,
                 const std::function<void()>& afterHandWritten)
 {
+    const auto rate = [count](const std::function<void()>& frame)
+    {
+        const std::int64_t start = counterNow();
+        frame();
+        return count * 1e6 / microsecondsPerCall(start, counterNow(), 1);
+    };
+    const auto handWrittenRate = [&]
+    {
+        prepareHandWritten();
+        const double result = rate(handWrittenFrame);
+        afterHandWritten();
+        return result;
+    };
+
     std::vector<double> library;
     std::vector<double> manual;
     std::vector<double> ratios;
     for (int frame = -1; frame < frames; ++frame)
     {
-        std::int64_t start = counterNow();
-        libraryFrame();
-        const double libraryRate = count * 1e6 / microsecondsPerCall(start, counterNow(), 1);
-
-        prepareHandWritten();
-        start = counterNow();
-        handWrittenFrame();
-        const double manualRate = count * 1e6 / microsecondsPerCall(start, counterNow(), 1);
-        afterHandWritten();
-
+        double libraryRate = 0;
+        double manualRate = 0;
+        if (frame % 2 == 0)
+        {
+            libraryRate = rate(libraryFrame);
+            manualRate = handWrittenRate();
+        }
+        else
+        {
+            manualRate = handWrittenRate();
+            libraryRate = rate(libraryFrame);
+        }
         if (frame >= 0)
         {
             library.push_back(libraryRate);
@@ -385,7 +401,9 @@ Rates demoFrames(const zk::Image& picture, int frames)
         [&]
         {
             // The hand-written side changed the current context behind the library's back:
-            // leaving it through the library puts the library's record right again.
+            // a real activation and a return to the thread's own context through the library
+            // put the registry's record right again, whatever it held.
+            right.setActive(true);
             right.setActive(false);
             pumpMessages();
             ++frame;
