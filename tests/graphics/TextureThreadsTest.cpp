@@ -3,6 +3,7 @@
 
 #include "ImageFiles.hpp"
 #include "TextureTestSupport.hpp"
+#include "support/ProcessObjects.hpp"
 
 #include <gtest/gtest.h>
 
@@ -34,26 +35,11 @@ std::ostream& operator<<(std::ostream& stream, const SystemObjects& objects)
     return stream << objects.handles << " handles, " << objects.windows << " windows";
 }
 
-BOOL CALLBACK countOwnWindow(HWND window, LPARAM count)
-{
-    DWORD process = 0;
-    GetWindowThreadProcessId(window, &process);
-    if (process == GetCurrentProcessId())
-        ++*reinterpret_cast<int*>(count);
-    return TRUE;
-}
-
 SystemObjects systemObjects()
 {
     SystemObjects objects;
-    // Handle values are multiples of 4, handed out from the lowest free one.
-    for (std::uintptr_t value = 4; value < 0x10000; value += 4)
-    {
-        DWORD flags = 0;
-        if (GetHandleInformation(reinterpret_cast<HANDLE>(value), &flags))
-            ++objects.handles;
-    }
-    EnumWindows(&countOwnWindow, reinterpret_cast<LPARAM>(&objects.windows));
+    objects.handles = static_cast<int>(openHandleValues().size());
+    objects.windows = processWindowCount();
     return objects;
 }
 
