@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/GlTestState.hpp"
+
 #include <zk/Color.hpp>
 #include <zk/Image.hpp>
 #include <zk/RenderWindow.hpp>
@@ -37,20 +39,4 @@ inline bool closeTo(const zk::Color& left, const zk::Color& right, int tolerance
 {
     return std::abs(left.r - right.r) <= tolerance && std::abs(left.g - right.g) <= tolerance &&
            std::abs(left.b - right.b) <= tolerance && std::abs(left.a - right.a) <= tolerance;
-}
-
-namespace zk
-{
-inline std::ostream& operator<<(std::ostream& stream, const Color& color)
-{
-    return stream << "(" << int(color.r) << ", " << int(color.g) << ", " << int(color.b) << ", "
-                  << int(color.a) << ")";
-}
-} // namespace zk
-
-inline GLint integerState(GLenum name)
-{
-    GLint value = 0;
-    glGetIntegerv(name, &value);
-    return value;
 }

@@ -17,32 +17,6 @@ using zk::Image;
 using zk::IntRect;
 using zk::Texture;
 
-// What the process holds of the system: kernel handles and windows. (Wine answers the
-// system's own counters with 0, so both are counted here.)
-struct SystemObjects
-{
-    int handles = 0;
-    int windows = 0;
-
-    bool operator==(const SystemObjects& other) const
-    {
-        return handles == other.handles && windows == other.windows;
-    }
-};
-
-std::ostream& operator<<(std::ostream& stream, const SystemObjects& objects)
-{
-    return stream << objects.handles << " handles, " << objects.windows << " windows";
-}
-
-SystemObjects systemObjects()
-{
-    SystemObjects objects;
-    objects.handles = static_cast<int>(openHandleValues().size());
-    objects.windows = processWindowCount();
-    return objects;
-}
-
 // A picture that differs for every thread and turn.
 Image pictureOf(unsigned int thread, unsigned int turn)
 {
@@ -116,12 +90,12 @@ TEST(TextureThreads, TexturesAreMadeAndDestroyedOnSeveralThreadsAtOnce)
         zk::Context context;
         runRound(threads, 1);
     }
-    const SystemObjects before = systemObjects();
+    const ProcessObjects before = countProcessObjects();
 
     // The count sees the hidden windows of contexts.
     {
         zk::Context context;
-        EXPECT_GT(systemObjects().windows, before.windows);
+        EXPECT_GT(countProcessObjects().processWindows, before.processWindows);
     }
 
     for (unsigned int round = 0; round < rounds; ++round)
@@ -141,7 +115,9 @@ TEST(TextureThreads, TexturesAreMadeAndDestroyedOnSeveralThreadsAtOnce)
     }
 
     // With every resource gone, every internal context of the threads is gone too.
-    EXPECT_EQ(systemObjects(), before);
+    const ProcessObjects after = countProcessObjects();
+    EXPECT_EQ(after.openHandles, before.openHandles);
+    EXPECT_EQ(after.processWindows, before.processWindows);
 }
 
 } // namespace

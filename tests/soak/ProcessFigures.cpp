@@ -1,7 +1,5 @@
 #include "soak/ProcessFigures.hpp"
 
-#include "support/ProcessObjects.hpp"
-
 #include <psapi.h>
 
 #include <algorithm>
@@ -86,57 +84,55 @@ void checkMemory(std::vector<std::string>& failures, const char* what, std::size
 ProcessFigures sampleProcess()
 {
     ProcessFigures figures;
-    const HANDLE process = GetCurrentProcess();
+    figures.objects = countProcessObjects();
     PROCESS_MEMORY_COUNTERS memory{};
     memory.cb = sizeof(memory);
-    if (GetProcessMemoryInfo(process, &memory, sizeof(memory)))
-    {
+    if (GetProcessMemoryInfo(GetCurrentProcess(), &memory, sizeof(memory)))
         figures.workingSetBytes = memory.WorkingSetSize;
-        figures.privateBytes = memory.PagefileUsage;
-    }
-    figures.gdiObjects = GetGuiResources(process, GR_GDIOBJECTS);
-    figures.userObjects = GetGuiResources(process, GR_USEROBJECTS);
-    GetProcessHandleCount(process, &figures.handleCount);
     figures.handleValues = openHandleValues();
-    figures.probedHandles = static_cast<int>(figures.handleValues.size());
-    figures.windows = processWindowCount();
     return figures;
 }
 
 void printFiguresHeader()
 {
     std::printf("%-24s %12s %12s %6s %6s %8s %8s %8s\n", "", "working MB", "private MB", "GDI",
-                "USER", "handles", "probed", "windows");
+                "USER", "handles", "open", "windows");
 }
 
 void printFigures(const char* label, const ProcessFigures& figures)
 {
-    std::printf(
-        "%-24s %12.1f %12.1f %6lu %6lu %8lu %8d %8d\n", label, megabytes(figures.workingSetBytes),
-        megabytes(figures.privateBytes), static_cast<unsigned long>(figures.gdiObjects),
-        static_cast<unsigned long>(figures.userObjects),
-        static_cast<unsigned long>(figures.handleCount), figures.probedHandles, figures.windows);
+    const ProcessObjects& objects = figures.objects;
+    std::printf("%-24s %12.1f %12.1f %6lu %6lu %8lu %8d %8d\n", label,
+                megabytes(figures.workingSetBytes), megabytes(objects.committedBytes),
+                static_cast<unsigned long>(objects.gdiObjects),
+                static_cast<unsigned long>(objects.userObjects),
+                static_cast<unsigned long>(objects.handleCount), objects.openHandles,
+                objects.processWindows);
 }
 
 std::vector<std::string> checkFlat(const char* label, const ProcessFigures& from,
                                    const ProcessFigures& to, std::size_t memoryAllowance)
 {
+    const ProcessObjects& before = from.objects;
+    const ProcessObjects& after = to.objects;
     std::printf("%-24s %+12.1f %+12.1f %+6ld %+6ld %+8ld %+8d %+8d\n", label,
                 signedMegabytes(from.workingSetBytes, to.workingSetBytes),
-                signedMegabytes(from.privateBytes, to.privateBytes),
-                static_cast<long>(to.gdiObjects) - static_cast<long>(from.gdiObjects),
-                static_cast<long>(to.userObjects) - static_cast<long>(from.userObjects),
-                static_cast<long>(to.handleCount) - static_cast<long>(from.handleCount),
-                to.probedHandles - from.probedHandles, to.windows - from.windows);
+                signedMegabytes(before.committedBytes, after.committedBytes),
+                static_cast<long>(after.gdiObjects) - static_cast<long>(before.gdiObjects),
+                static_cast<long>(after.userObjects) - static_cast<long>(before.userObjects),
+                static_cast<long>(after.handleCount) - static_cast<long>(before.handleCount),
+                after.openHandles - before.openHandles,
+                after.processWindows - before.processWindows);
     printNewHandles(from, to);
 
     std::vector<std::string> failures;
-    checkCount(failures, "GDI objects", from.gdiObjects, to.gdiObjects);
-    checkCount(failures, "USER objects", from.userObjects, to.userObjects);
-    checkCount(failures, "the handle count", from.handleCount, to.handleCount);
-    checkCount(failures, "the probed handles", from.probedHandles, to.probedHandles);
-    checkCount(failures, "the windows", from.windows, to.windows);
-    checkMemory(failures, "private memory", from.privateBytes, to.privateBytes, memoryAllowance);
+    checkCount(failures, "GDI objects", before.gdiObjects, after.gdiObjects);
+    checkCount(failures, "USER objects", before.userObjects, after.userObjects);
+    checkCount(failures, "the handle count", before.handleCount, after.handleCount);
+    checkCount(failures, "the open handles", before.openHandles, after.openHandles);
+    checkCount(failures, "the windows", before.processWindows, after.processWindows);
+    checkMemory(failures, "private memory", before.committedBytes, after.committedBytes,
+                memoryAllowance);
     checkMemory(failures, "the working set", from.workingSetBytes, to.workingSetBytes,
                 memoryAllowance);
     return failures;

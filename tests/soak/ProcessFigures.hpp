@@ -1,27 +1,20 @@
 #pragma once
 
-#include <windows.h>
+#include "support/ProcessObjects.hpp"
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-// What the process holds of the system at one moment, as the soak programs print it.
-// GetGuiResources and GetProcessHandleCount answer 0 under Wine, so the handles are also
-// counted by probing every handle value and the windows by enumerating them. Under Wine the
-// private bytes count only what the Windows side of the process committed: the memory of the
-// native OpenGL driver shows in the working set alone.
+// What the process holds of the system at one moment, as the soak programs print it. Under
+// Wine the committed (private) bytes count only what the Windows side of the process
+// committed: the memory of the native OpenGL driver shows in the working set alone.
 struct ProcessFigures
 {
+    ProcessObjects objects{};
     std::size_t workingSetBytes = 0;
-    std::size_t privateBytes = 0; // PROCESS_MEMORY_COUNTERS::PagefileUsage
-    DWORD gdiObjects = 0;
-    DWORD userObjects = 0;
-    DWORD handleCount = 0;
-    int probedHandles = 0;
-    int windows = 0;
-    std::vector<std::uintptr_t> handleValues; // the probed handles
+    std::vector<std::uintptr_t> handleValues; // the open handles, to name the new ones
 };
 
 ProcessFigures sampleProcess();

@@ -2,39 +2,28 @@
 
 #include <windows.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
-// Counts of what the process holds of the system that work under Wine too, where
-// GetGuiResources and GetProcessHandleCount answer 0.
-
-// The values of the process's open handles. Handle values are multiples of 4, handed out from
-// the lowest free one, so the first 16 384 cover everything a test holds.
-inline std::vector<std::uintptr_t> openHandleValues()
+// What the process holds of the system, counted several ways: Wine answers 0 for the system's
+// own counters of objects and handles, so the handles are also found one by one, the windows
+// listed, the next handle value taken (handles are given out lowest free first) and the
+// committed memory read (a Mesa context commits megabytes).
+struct ProcessObjects
 {
-    std::vector<std::uintptr_t> values;
-    for (std::uintptr_t value = 4; value < 0x10000; value += 4)
-    {
-        DWORD flags = 0;
-        if (GetHandleInformation(reinterpret_cast<HANDLE>(value), &flags))
-            values.push_back(value);
-    }
-    return values;
-}
+    DWORD userObjects;
+    DWORD gdiObjects;
+    DWORD handleCount;  // the system's count
+    int openHandles;    // handle values found open
+    int threadWindows;  // windows of the calling thread
+    int processWindows; // top-level windows of the process
+    HANDLE nextHandle;  // the value the next handle gets
+    std::size_t committedBytes;
+};
 
-inline BOOL CALLBACK countWindowOfProcess(HWND window, LPARAM count)
-{
-    DWORD process = 0;
-    GetWindowThreadProcessId(window, &process);
-    if (process == GetCurrentProcessId())
-        ++*reinterpret_cast<int*>(count);
-    return TRUE;
-}
+ProcessObjects countProcessObjects();
 
-// The top-level windows of the process, hidden ones included.
-inline int processWindowCount()
-{
-    int count = 0;
-    EnumWindows(&countWindowOfProcess, reinterpret_cast<LPARAM>(&count));
-    return count;
-}
+// The values of the open handles, lowest first (the first 16 384 values, which hold all that a
+// test program opens).
+std::vector<std::uintptr_t> openHandleValues();
