@@ -3,6 +3,7 @@
 // nothing may stay behind. Every few cycles the drawing is read back and checked.
 // Run: soak-resources [scale]   (scale multiplies the 2 000 texture and 300 window cycles)
 
+#include "soak/DrawChecks.hpp"
 #include "soak/ErrCounter.hpp"
 #include "soak/ProcessFigures.hpp"
 #include "soak/SoakRun.hpp"
@@ -12,8 +13,6 @@
 #include <zk/RenderWindow.hpp>
 #include <zk/Sprite.hpp>
 #include <zk/Texture.hpp>
-
-#include <GL/gl.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -50,17 +49,6 @@ void drainEvents(zk::Window& window)
     }
 }
 
-void countGlErrors(CycleCounts& counts)
-{
-    while (glGetError() != GL_NO_ERROR)
-        ++counts.glErrors;
-}
-
-bool samePixel(const zk::Image& picture, unsigned int x, unsigned int y, const zk::Color& color)
-{
-    return picture.getSize().x > x && picture.getSize().y > y && picture.getPixel(x, y) == color;
-}
-
 // A texture of a size and colour of the cycle's own, with a 4 x 4 patch of another colour
 // written by update at its top-left corner, drawn at (32, 32) and destroyed.
 void textureCycle(zk::RenderWindow& window, std::size_t cycle, bool check, CycleCounts& counts)
@@ -94,12 +82,12 @@ void textureCycle(zk::RenderWindow& window, std::size_t cycle, bool check, Cycle
     {
         const zk::Image shown = window.capture();
         ++counts.checks;
-        if (!samePixel(shown, 33, 33, patchColor) ||
-            !samePixel(shown, 32 + width - 2, 32 + height - 2, colorOf(cycle)) ||
-            !samePixel(shown, 32 + width + 1, 32, zk::Color::Black))
+        if (!hasPixel(shown, 33, 33, patchColor) ||
+            !hasPixel(shown, 32 + width - 2, 32 + height - 2, colorOf(cycle)) ||
+            !hasPixel(shown, 32 + width + 1, 32, zk::Color::Black))
             ++counts.wrongPixels;
     }
-    countGlErrors(counts);
+    counts.glErrors += takeGlErrors();
     window.display();
     drainEvents(window);
     ++counts.cycles;
@@ -123,9 +111,9 @@ void windowCycle(const zk::Texture& texture, std::size_t cycle, CycleCounts& cou
     window.draw(sprite);
     const zk::Image shown = window.capture();
     ++counts.checks;
-    if (!samePixel(shown, 4, 4, colorOf(cycle)) || !samePixel(shown, 20, 20, zk::Color::White))
+    if (!hasPixel(shown, 4, 4, colorOf(cycle)) || !hasPixel(shown, 20, 20, zk::Color::White))
         ++counts.wrongPixels;
-    countGlErrors(counts);
+    counts.glErrors += takeGlErrors();
     window.display();
     drainEvents(window);
     ++counts.cycles;
