@@ -4,6 +4,7 @@
 // the other half, in rounds, by a second thread while the window's thread drains.
 // Run: soak-messages [scale]   (scale multiplies the 100 000 messages)
 
+#include "soak/ErrCounter.hpp"
 #include "soak/EventTally.hpp"
 #include "soak/MessagePlan.hpp"
 #include "soak/ProcessFigures.hpp"
@@ -128,6 +129,7 @@ int main(int argc, char** argv)
     if (scale == 0)
         return 2;
 
+    ErrCounter errors;
     zk::Window window(zk::VideoMode(256, 256, 32), program, zk::Style::None);
     if (!window.isOpen())
         return finish(program, {"the window could not be made"});
@@ -205,6 +207,7 @@ int main(int argc, char** argv)
     printCount("unexpected", tally.unexpected());
     printCount("out of order", tally.outOfOrder());
     printCount("other events (enter, leave, focus)", drain.otherEvents + warmUp.otherEvents);
+    printCount("messages on zk::err()", errors.lineCount());
     std::printf("  batches: %.2f s (%.0f messages/s); rounds: %.2f s (%.0f messages/s)\n",
                 batchedSeconds, static_cast<double>(ownThread.posted) / batchedSeconds,
                 threadedSeconds, static_cast<double>(otherThread.posted) / threadedSeconds);
@@ -221,5 +224,6 @@ int main(int argc, char** argv)
     fail("events unexpected", tally.unexpected());
     fail("events out of order", tally.outOfOrder());
     fail("faults in the first batch", faults(warmUpTally));
+    fail("messages on zk::err()", errors.lineCount());
     return finish(program, failures);
 }
