@@ -11,7 +11,8 @@ int readScale(int argc, char** argv, const char* program)
     const long scale = std::strtol(argv[1], &end, 10);
     if (argc > 2 || end == argv[1] || *end != '\0' || scale < 1 || scale > 1000)
     {
-        std::fprintf(stderr, "usage: %s [scale]   (scale: 1 to 1000, multiplies how long it runs)\n",
+        std::fprintf(stderr,
+                     "usage: %s [scale]   (scale: 1 to 1000, multiplies how long it runs)\n",
                      program);
         return 0;
     }
