@@ -10,6 +10,8 @@
 
 #include <windows.h>
 
+#include <cstddef>
+
 namespace zk
 {
 namespace
@@ -61,9 +63,9 @@ GLenum primitiveToGl(PrimitiveType type)
 void pointArraysAt(const Vertex* vertices)
 {
     const char* base = reinterpret_cast<const char*>(vertices);
-    glVertexPointer(2, GL_FLOAT, sizeof(Vertex), base + 0);
-    glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(Vertex), base + 8);
-    glTexCoordPointer(2, GL_FLOAT, sizeof(Vertex), base + 12);
+    glVertexPointer(2, GL_FLOAT, sizeof(Vertex), base + offsetof(Vertex, position));
+    glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(Vertex), base + offsetof(Vertex, color));
+    glTexCoordPointer(2, GL_FLOAT, sizeof(Vertex), base + offsetof(Vertex, texCoords));
 }
 
 } // namespace

@@ -8,7 +8,8 @@
 // captures use, for the lifetime of the object: the import-table entries for those functions of
 // opengl32.dll are pointed at recording forwarders, and put back at destruction. The entries
 // patched are the program's own and, when the library is a DLL, the graphics DLL's, so the
-// library's calls are recorded either way. One counter at a time; calls from every thread are recorded.
+// library's calls are recorded either way. One counter at a time; calls from every thread are
+// recorded.
 //
 // glGetError is redirected too, so that a test can make the driver report an error it would
 // not raise here (GL_OUT_OF_MEMORY for an upload, for one): the driver's own answer is then

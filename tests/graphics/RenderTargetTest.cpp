@@ -1,3 +1,4 @@
+#include "GLFlags.hpp"
 #include "graphics/GLExtensions.hpp"
 #include "graphics/RenderSupport.hpp"
 
@@ -373,15 +374,14 @@ TEST(RenderTarget, MissingBlendEquationsAreReportedOnce)
     auto second = makeRenderWindow(4, 4);
     drawQuad(*first, quad(0, 0, 4, 4, Color::Red));
 
-    // Answer as a driver without the min/max and subtract extensions would.
-    const int minmax = zkogl_ext_EXT_blend_minmax;
-    const int subtract = zkogl_ext_EXT_blend_subtract;
-    zkogl_ext_EXT_blend_minmax = 0;
-    zkogl_ext_EXT_blend_subtract = 0;
     const zk::BlendMode subtracting(zk::BlendMode::SrcAlpha, zk::BlendMode::One,
                                     zk::BlendMode::Subtract);
     std::string messages;
     {
+        // Answer as a driver without the min/max and subtract extensions would.
+        const GlExtensionFlagsGuard flags;
+        zkogl_ext_EXT_blend_minmax = 0;
+        zkogl_ext_EXT_blend_subtract = 0;
         StderrCapture capture;
         drawQuad(*first, quad(0, 0, 4, 4, Color::Red), zk::BlendAdd);
         drawQuad(*first, quad(0, 0, 4, 4, Color::Red), subtracting);
@@ -389,8 +389,6 @@ TEST(RenderTarget, MissingBlendEquationsAreReportedOnce)
         drawQuad(*second, quad(0, 0, 4, 4, Color::Red), subtracting);
         messages = capture.take();
     }
-    zkogl_ext_EXT_blend_minmax = minmax;
-    zkogl_ext_EXT_blend_subtract = subtract;
 
     EXPECT_EQ(messages, "OpenGL extension EXT_blend_minmax and/or EXT_blend_subtract unavailable\n"
                         "Selecting a blend equation not possible\n"
