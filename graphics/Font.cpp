@@ -1,0 +1,396 @@
+#include <zk/Font.hpp>
+
+#include "graphics/FileBytes.hpp"
+#include "graphics/GlyphPage.hpp"
+#include "graphics/SfntChecks.hpp"
+
+#include <zk/Err.hpp>
+#include <zk/Texture.hpp>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_GLYPH_H
+#include FT_OUTLINE_H
+#include FT_STROKER_H
+
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <new>
+#include <ostream>
+#include <unordered_map>
+#include <vector>
+
+namespace zk
+{
+
+struct Font::Impl
+{
+    // The glyphs rasterised at one size, and the atlas that holds their pictures.
+    struct Page
+    {
+        explicit Page(bool smooth) : atlas(smooth) {}
+        priv::GlyphPage atlas;
+        std::unordered_map<std::uint64_t, Glyph> glyphs;
+    };
+
+    ~Impl() { close(); }
+
+    void close()
+    {
+        if (stroker)
+            FT_Stroker_Done(stroker);
+        if (face)
+            FT_Done_Face(face);
+        if (library)
+            FT_Done_FreeType(library);
+        stroker = nullptr;
+        face = nullptr;
+        library = nullptr;
+        bytes.clear();
+        info = Info();
+        pages.clear();
+        currentSize = 0;
+    }
+
+    std::string open(std::vector<unsigned char>&& data);
+
+    // Takes the font's bytes from the reader and opens them; on failure empties the font and
+    // says why, naming the source.
+    template <typename Reader> bool load(const std::string& source, Reader read)
+    {
+        std::string failure;
+        try
+        {
+            std::vector<unsigned char> data;
+            failure = read(data);
+            if (failure.empty())
+                failure = open(std::move(data));
+        }
+        catch (const std::bad_alloc&)
+        {
+            failure = "out of memory";
+        }
+        if (failure.empty())
+            return true;
+        close();
+        err() << "Failed to load font " << source << " (" << failure << ")" << std::endl;
+        return false;
+    }
+    bool setSize(unsigned int characterSize);
+    Page& page(unsigned int characterSize);
+    Glyph rasterise(Page& page, std::uint32_t codePoint, bool bold, float outlineThickness);
+
+    FT_Library library = nullptr;
+    FT_Face face = nullptr;
+    FT_Stroker stroker = nullptr;
+    std::vector<unsigned char> bytes;
+    Info info;
+    bool smooth = true;
+    std::map<unsigned int, Page> pages;
+    unsigned int currentSize = 0;
+};
+
+namespace
+{
+
+std::string describe(FT_Error error)
+{
+    if (error == FT_Err_Unknown_File_Format)
+        return "not a font file";
+    if (error == FT_Err_Out_Of_Memory)
+        return "out of memory";
+    return "damaged font file, FreeType error " + std::to_string(error);
+}
+
+// A glyph's key in its page: the character, whether bold, and the outline's thickness.
+std::uint64_t glyphKey(std::uint32_t codePoint, bool bold, float outlineThickness)
+{
+    // Values beyond Unicode all stand for the missing glyph.
+    if (codePoint > 0x10FFFF)
+        codePoint = 0x110000;
+    std::uint32_t thicknessBits = 0;
+    std::memcpy(&thicknessBits, &outlineThickness, sizeof(thicknessBits));
+    return (std::uint64_t(thicknessBits) << 32) | (bold ? 0x80000000u : 0u) | codePoint;
+}
+
+// The coverage bytes of a rendered bitmap, one a pixel, whatever its pixel mode.
+std::vector<unsigned char> coverageOf(const FT_Bitmap& bitmap)
+{
+    const unsigned int width = bitmap.width;
+    const unsigned int height = bitmap.rows;
+    std::vector<unsigned char> coverage(std::size_t(width) * height);
+    for (unsigned int y = 0; y < height; ++y)
+    {
+        const unsigned char* row = bitmap.buffer + std::ptrdiff_t(y) * bitmap.pitch;
+        for (unsigned int x = 0; x < width; ++x)
+        {
+            unsigned char value = 0;
+            if (bitmap.pixel_mode == FT_PIXEL_MODE_MONO)
+                value = (row[x / 8] & (0x80 >> (x % 8))) ? 255 : 0;
+            else if (bitmap.pixel_mode == FT_PIXEL_MODE_GRAY)
+                value = row[x];
+            coverage[std::size_t(y) * width + x] = value;
+        }
+    }
+    return coverage;
+}
+
+} // namespace
+
+std::string Font::Impl::open(std::vector<unsigned char>&& data)
+{
+    close();
+    if (data.empty())
+        return "no data";
+    std::string failure = priv::checkSfntTables(data.data(), data.size());
+    if (!failure.empty())
+        return failure;
+    bytes = std::move(data);
+
+    FT_Error error = FT_Init_FreeType(&library);
+    if (error)
+    {
+        library = nullptr;
+        return "FreeType could not start, error " + std::to_string(error);
+    }
+    error = FT_New_Memory_Face(library, bytes.data(), static_cast<FT_Long>(bytes.size()), 0, &face);
+    if (error)
+    {
+        face = nullptr;
+        return describe(error);
+    }
+    if (FT_Select_Charmap(face, FT_ENCODING_UNICODE) != 0)
+        return "no Unicode character map";
+    if (FT_Stroker_New(library, &stroker) != 0)
+    {
+        stroker = nullptr;
+        return "FreeType could not make a stroker";
+    }
+    if (face->family_name)
+        info.family = face->family_name;
+    return {};
+}
+
+bool Font::Impl::setSize(unsigned int characterSize)
+{
+    if (!face || characterSize == 0)
+        return false;
+    if (characterSize == currentSize)
+        return true;
+    const FT_Error error = FT_Set_Pixel_Sizes(face, 0, characterSize);
+    if (error)
+    {
+        err() << "Failed to set the font's character size to " << characterSize
+              << " (FreeType error " << error << ")" << std::endl;
+        currentSize = 0;
+        return false;
+    }
+    currentSize = characterSize;
+    return true;
+}
+
+Font::Impl::Page& Font::Impl::page(unsigned int characterSize)
+{
+    auto found = pages.find(characterSize);
+    if (found == pages.end())
+        found = pages
+                    .emplace(std::piecewise_construct, std::forward_as_tuple(characterSize),
+                             std::forward_as_tuple(smooth))
+                    .first;
+    return found->second;
+}
+
+Glyph Font::Impl::rasterise(Page& target, std::uint32_t codePoint, bool bold,
+                            float outlineThickness)
+{
+    Glyph glyph;
+    FT_Int32 flags = FT_LOAD_TARGET_NORMAL;
+    if (outlineThickness > 0.f)
+        flags |= FT_LOAD_NO_BITMAP;
+    if (FT_Load_Char(face, codePoint, flags) != 0)
+        return glyph;
+    FT_Glyph picture = nullptr;
+    if (FT_Get_Glyph(face->glyph, &picture) != 0)
+        return glyph;
+
+    const FT_Pos weight = FT_MulFix(face->units_per_EM, face->size->metrics.y_scale) / 24;
+    if (picture->format == FT_GLYPH_FORMAT_OUTLINE)
+    {
+        FT_Outline& outline = reinterpret_cast<FT_OutlineGlyph>(picture)->outline;
+        if (bold)
+            FT_Outline_Embolden(&outline, weight);
+        if (outlineThickness > 0.f)
+        {
+            FT_Stroker_Set(stroker, static_cast<FT_Fixed>(outlineThickness * 64.f),
+                           FT_STROKER_LINECAP_ROUND, FT_STROKER_LINEJOIN_ROUND, 0);
+            FT_Glyph_Stroke(&picture, stroker, 1);
+        }
+    }
+
+    glyph.advance = static_cast<float>(face->glyph->advance.x) / 64.f;
+    if (bold && picture->format == FT_GLYPH_FORMAT_OUTLINE)
+        glyph.advance += static_cast<float>(weight) / 64.f;
+    glyph.lsbDelta = static_cast<int>(face->glyph->lsb_delta);
+    glyph.rsbDelta = static_cast<int>(face->glyph->rsb_delta);
+
+    if (FT_Glyph_To_Bitmap(&picture, FT_RENDER_MODE_NORMAL, nullptr, 1) == 0)
+    {
+        const FT_BitmapGlyph bitmapGlyph = reinterpret_cast<FT_BitmapGlyph>(picture);
+        const FT_Bitmap& bitmap = bitmapGlyph->bitmap;
+        if (bitmap.width > 0 && bitmap.rows > 0)
+        {
+            glyph.bounds = FloatRect(
+                static_cast<float>(bitmapGlyph->left), static_cast<float>(-bitmapGlyph->top),
+                static_cast<float>(bitmap.width), static_cast<float>(bitmap.rows));
+            const std::vector<unsigned char> coverage = coverageOf(bitmap);
+            glyph.textureRect = target.atlas.add(coverage.data(), bitmap.width, bitmap.rows);
+        }
+    }
+    FT_Done_Glyph(picture);
+    return glyph;
+}
+
+Font::Font() : m_impl(new Impl)
+{
+}
+
+Font::~Font() = default;
+
+Font::Font(Font&& other) noexcept = default;
+
+Font& Font::operator=(Font&& right) noexcept = default;
+
+Font::Impl& Font::impl() const
+{
+    if (!m_impl)
+        m_impl.reset(new Impl);
+    return *m_impl;
+}
+
+bool Font::loadFromFile(const std::string& filename)
+{
+    return impl().load("\"" + filename + "\"",
+                       [&](std::vector<unsigned char>& data)
+                       {
+                           return priv::readFileBytes(filename, data);
+                       });
+}
+
+bool Font::loadFromMemory(const void* data, std::size_t sizeInBytes)
+{
+    return impl().load("from memory",
+                       [&](std::vector<unsigned char>& copy)
+                       {
+                           const unsigned char* begin = static_cast<const unsigned char*>(data);
+                           if (begin)
+                               copy.assign(begin, begin + sizeInBytes);
+                           return std::string();
+                       });
+}
+
+bool Font::loadFromStream(InputStream& stream)
+{
+    return impl().load("from stream",
+                       [&](std::vector<unsigned char>& data)
+                       {
+                           return priv::readStreamBytes(stream, data);
+                       });
+}
+
+const Font::Info& Font::getInfo() const
+{
+    return impl().info;
+}
+
+const Glyph& Font::getGlyph(std::uint32_t codePoint, unsigned int characterSize, bool bold,
+                            float outlineThickness) const
+{
+    Impl& font = impl();
+    Impl::Page& page = font.page(characterSize);
+    const std::uint64_t key = glyphKey(codePoint, bold, outlineThickness);
+    const auto found = page.glyphs.find(key);
+    if (found != page.glyphs.end())
+        return found->second;
+    Glyph glyph;
+    if (font.setSize(characterSize))
+        glyph = font.rasterise(page, codePoint, bold, outlineThickness);
+    return page.glyphs.emplace(key, glyph).first->second;
+}
+
+bool Font::hasGlyph(std::uint32_t codePoint) const
+{
+    const Impl& font = impl();
+    return font.face && FT_Get_Char_Index(font.face, codePoint) != 0;
+}
+
+float Font::getKerning(std::uint32_t first, std::uint32_t second, unsigned int characterSize,
+                       bool bold) const
+{
+    Impl& font = impl();
+    if (first == 0 || second == 0 || !font.face)
+        return 0.f;
+    const float shifts = static_cast<float>(getGlyph(second, characterSize, bold).lsbDelta -
+                                            getGlyph(first, characterSize, bold).rsbDelta);
+    if (!font.setSize(characterSize))
+        return 0.f;
+    FT_Vector kerning = {0, 0};
+    if (FT_HAS_KERNING(font.face))
+        FT_Get_Kerning(font.face, FT_Get_Char_Index(font.face, first),
+                       FT_Get_Char_Index(font.face, second), FT_KERNING_UNFITTED, &kerning);
+    if (!FT_IS_SCALABLE(font.face))
+        return static_cast<float>(kerning.x);
+    return std::floor((shifts + static_cast<float>(kerning.x) + 32.f) / 64.f);
+}
+
+float Font::getLineSpacing(unsigned int characterSize) const
+{
+    Impl& font = impl();
+    if (!font.setSize(characterSize))
+        return 0.f;
+    return static_cast<float>(font.face->size->metrics.height) / 64.f;
+}
+
+float Font::getUnderlinePosition(unsigned int characterSize) const
+{
+    Impl& font = impl();
+    if (!font.setSize(characterSize))
+        return 0.f;
+    if (!FT_IS_SCALABLE(font.face))
+        return static_cast<float>(characterSize) / 10.f;
+    return -static_cast<float>(
+               FT_MulFix(font.face->underline_position, font.face->size->metrics.y_scale)) /
+           64.f;
+}
+
+float Font::getUnderlineThickness(unsigned int characterSize) const
+{
+    Impl& font = impl();
+    if (!font.setSize(characterSize))
+        return 0.f;
+    if (!FT_IS_SCALABLE(font.face))
+        return static_cast<float>(characterSize) / 14.f;
+    return static_cast<float>(
+               FT_MulFix(font.face->underline_thickness, font.face->size->metrics.y_scale)) /
+           64.f;
+}
+
+const Texture& Font::getTexture(unsigned int characterSize) const
+{
+    return impl().page(characterSize).atlas.getTexture();
+}
+
+void Font::setSmooth(bool smooth)
+{
+    Impl& font = impl();
+    font.smooth = smooth;
+    for (auto& entry : font.pages)
+        entry.second.atlas.setSmooth(smooth);
+}
+
+bool Font::isSmooth() const
+{
+    return impl().smooth;
+}
+
+} // namespace zk

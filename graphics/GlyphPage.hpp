@@ -1,0 +1,57 @@
+#pragma once
+
+#include "system/InternalApi.hpp"
+
+#include <zk/Rect.hpp>
+#include <zk/Texture.hpp>
+
+#include <vector>
+
+namespace zk
+{
+namespace priv
+{
+
+// The atlas of one character size: glyph pictures packed in rows of similar heights into a
+// texture that doubles its width or height when full. A copy of the pixels is kept, from which
+// a grown texture is filled. Every picture has a transparent margin, so that smoothing never
+// reaches its neighbours, and a 2 x 2 white block at the top left serves the text's lines.
+class ZK_GRAPHICS_INTERNAL GlyphPage
+{
+public:
+    static constexpr unsigned int InitialSize = 128;
+    static constexpr int Margin = 2;
+
+    explicit GlyphPage(bool smooth);
+
+    // Places a picture of width x height coverage bytes (a row after another) and returns its
+    // rectangle without the margin; an empty rectangle, with a message, when the texture cannot
+    // grow enough.
+    IntRect add(const unsigned char* coverage, unsigned int width, unsigned int height);
+
+    void setSmooth(bool smooth);
+
+    const Texture& getTexture() const { return m_texture; }
+
+private:
+    struct Row
+    {
+        unsigned int top;
+        unsigned int height;
+        unsigned int width;
+    };
+
+    // A free area of the given size, growing the texture for it; false when it cannot grow.
+    bool findRoom(unsigned int width, unsigned int height, unsigned int& x, unsigned int& y);
+    bool grow(unsigned int neededWidth, unsigned int neededHeight);
+
+    Texture m_texture;
+    std::vector<unsigned char> m_pixels;
+    unsigned int m_width = 0;
+    unsigned int m_height = 0;
+    std::vector<Row> m_rows;
+    unsigned int m_nextRow = 0;
+};
+
+} // namespace priv
+} // namespace zk
