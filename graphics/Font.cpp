@@ -13,7 +13,6 @@
 #include FT_OUTLINE_H
 #include FT_STROKER_H
 
-#include <cmath>
 #include <cstring>
 #include <map>
 #include <new>
@@ -94,12 +93,19 @@ struct Font::Impl
 namespace
 {
 
-std::string describe(FT_Error error)
+// Why FreeType refused the data: bytes that do not begin as a TrueType or OpenType font, a
+// collection or a WOFF file are no font at all, whichever of FreeType's readers refused last.
+std::string describe(FT_Error error, const std::vector<unsigned char>& bytes)
 {
-    if (error == FT_Err_Unknown_File_Format)
-        return "not a font file";
     if (error == FT_Err_Out_Of_Memory)
         return "out of memory";
+    static const char* const tags[] = {
+        "\x00\x01\x00\x00", "OTTO", "true", "typ1", "ttcf", "wOFF", "wOF2"};
+    bool tagged = false;
+    for (const char* tag : tags)
+        tagged = tagged || (bytes.size() >= 4 && std::memcmp(bytes.data(), tag, 4) == 0);
+    if (error == FT_Err_Unknown_File_Format || !tagged)
+        return "not a font file";
     return "damaged font file, FreeType error " + std::to_string(error);
 }
 
@@ -158,7 +164,7 @@ std::string Font::Impl::open(std::vector<unsigned char>&& data)
     if (error)
     {
         face = nullptr;
-        return describe(error);
+        return describe(error, bytes);
     }
     if (FT_Select_Charmap(face, FT_ENCODING_UNICODE) != 0)
         return "no Unicode character map";
@@ -330,17 +336,25 @@ float Font::getKerning(std::uint32_t first, std::uint32_t second, unsigned int c
     Impl& font = impl();
     if (first == 0 || second == 0 || !font.face)
         return 0.f;
-    const float shifts = static_cast<float>(getGlyph(second, characterSize, bold).lsbDelta -
-                                            getGlyph(first, characterSize, bold).rsbDelta);
+    const int firstRsbDelta = getGlyph(first, characterSize, bold).rsbDelta;
+    const int secondLsbDelta = getGlyph(second, characterSize, bold).lsbDelta;
     if (!font.setSize(characterSize))
         return 0.f;
     FT_Vector kerning = {0, 0};
     if (FT_HAS_KERNING(font.face))
         FT_Get_Kerning(font.face, FT_Get_Char_Index(font.face, first),
-                       FT_Get_Char_Index(font.face, second), FT_KERNING_UNFITTED, &kerning);
+                       FT_Get_Char_Index(font.face, second), FT_KERNING_DEFAULT, &kerning);
     if (!FT_IS_SCALABLE(font.face))
         return static_cast<float>(kerning.x);
-    return std::floor((shifts + static_cast<float>(kerning.x) + 32.f) / 64.f);
+    // The grid-fitted kerning, then a pixel less or more where the hinting moved the facing
+    // sides of the pair more than half a pixel apart or together.
+    FT_Pos offset = kerning.x;
+    const int shift = firstRsbDelta - secondLsbDelta;
+    if (shift > 32)
+        offset -= 64;
+    else if (shift < -31)
+        offset += 64;
+    return static_cast<float>(offset) / 64.f;
 }
 
 float Font::getLineSpacing(unsigned int characterSize) const

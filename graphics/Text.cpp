@@ -260,6 +260,9 @@ Vector2f Text::findCharacterPos(std::size_t index) const
         if (!spacing.moveOverBlank(current, pen))
             pen.x += m_font->getGlyph(current, m_characterSize, bold).advance + spacing.letter;
     }
+    // The character itself stands where its kerning with the one before puts it.
+    if (end < m_string.getSize())
+        spacing.kern(*m_font, m_characterSize, bold, previous, m_string[end], pen);
     return getTransform().transformPoint(pen);
 }
 

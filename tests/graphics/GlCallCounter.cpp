@@ -69,12 +69,12 @@ GlCallCounter::GlCallCounter()
     std::vector<void*> originals;
     const bool redirected[] = {
         ZK_REDIRECT(glBindTexture),    ZK_REDIRECT(glCopyTexSubImage2D),
-        ZK_REDIRECT(glDeleteTextures), ZK_REDIRECT(glFlush),
-        ZK_REDIRECT(glGenTextures),    ZK_REDIRECT(glGetIntegerv),
-        ZK_REDIRECT(glGetTexImage),    ZK_REDIRECT(glLoadIdentity),
-        ZK_REDIRECT(glLoadMatrixf),    ZK_REDIRECT(glMatrixMode),
-        ZK_REDIRECT(glTexImage2D),     ZK_REDIRECT(glTexParameteri),
-        ZK_REDIRECT(glTexSubImage2D),
+        ZK_REDIRECT(glDeleteTextures), ZK_REDIRECT(glDrawArrays),
+        ZK_REDIRECT(glFlush),          ZK_REDIRECT(glGenTextures),
+        ZK_REDIRECT(glGetIntegerv),    ZK_REDIRECT(glGetTexImage),
+        ZK_REDIRECT(glLoadIdentity),   ZK_REDIRECT(glLoadMatrixf),
+        ZK_REDIRECT(glMatrixMode),     ZK_REDIRECT(glTexImage2D),
+        ZK_REDIRECT(glTexParameteri),  ZK_REDIRECT(glTexSubImage2D),
     };
     m_active = std::all_of(std::begin(redirected), std::end(redirected),
                            [](bool found)

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-// Records the calls the test program makes to the OpenGL 1.1 functions that textures use, for
-// the lifetime of the object: the import-table entries for those functions of opengl32.dll are
-// pointed at recording forwarders, and put back at destruction. The entries patched are the
-// program's own and, when the library is a DLL, the graphics DLL's, so the library's calls are
-// recorded either way. One counter at a time; calls from every thread are recorded.
+// Records the calls the test program makes to the OpenGL 1.1 functions that textures use, and to
+// glDrawArrays, for the lifetime of the object: the import-table entries for those functions of
+// opengl32.dll are pointed at recording forwarders, and put back at destruction. The entries
+// patched are the program's own and, when the library is a DLL, the graphics DLL's, so the
+// library's calls are recorded either way. One counter at a time; calls from every thread are recorded.
 class GlCallCounter
 {
 public:
