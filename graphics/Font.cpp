@@ -28,7 +28,7 @@ struct Font::Impl
     // The glyphs rasterised at one size, and the atlas that holds their pictures.
     struct Page
     {
-        explicit Page(bool smooth) : atlas(smooth) {}
+        Page(unsigned int characterSize, bool smooth) : atlas(characterSize, smooth) {}
         priv::GlyphPage atlas;
         std::unordered_map<std::uint64_t, Glyph> glyphs;
     };
@@ -202,7 +202,7 @@ Font::Impl::Page& Font::Impl::page(unsigned int characterSize)
     if (found == pages.end())
         found = pages
                     .emplace(std::piecewise_construct, std::forward_as_tuple(characterSize),
-                             std::forward_as_tuple(smooth))
+                             std::forward_as_tuple(characterSize, smooth))
                     .first;
     return found->second;
 }
@@ -211,47 +211,48 @@ Glyph Font::Impl::rasterise(Page& target, std::uint32_t codePoint, bool bold,
                             float outlineThickness)
 {
     Glyph glyph;
-    FT_Int32 flags = FT_LOAD_TARGET_NORMAL;
-    if (outlineThickness > 0.f)
-        flags |= FT_LOAD_NO_BITMAP;
-    if (FT_Load_Char(face, codePoint, flags) != 0)
+    const bool outlined = outlineThickness > 0.f;
+    if (FT_Load_Char(face, codePoint, FT_LOAD_TARGET_NORMAL | (outlined ? FT_LOAD_NO_BITMAP : 0)) !=
+        0)
         return glyph;
-    FT_Glyph picture = nullptr;
-    if (FT_Get_Glyph(face->glyph, &picture) != 0)
-        return glyph;
-
+    const FT_GlyphSlot slot = face->glyph;
+    const bool scalable = slot->format == FT_GLYPH_FORMAT_OUTLINE;
     const FT_Pos weight = FT_MulFix(face->units_per_EM, face->size->metrics.y_scale) / 24;
-    if (picture->format == FT_GLYPH_FORMAT_OUTLINE)
+    if (bold && scalable)
+        FT_Outline_Embolden(&slot->outline, weight);
+    glyph.advance = static_cast<float>(slot->advance.x + (bold && scalable ? weight : 0)) / 64.f;
+    glyph.lsbDelta = static_cast<int>(slot->lsb_delta);
+    glyph.rsbDelta = static_cast<int>(slot->rsb_delta);
+
+    // The picture's place on the line and in the atlas.
+    const auto place = [&](const FT_Bitmap& bitmap, int left, int top)
     {
-        FT_Outline& outline = reinterpret_cast<FT_OutlineGlyph>(picture)->outline;
-        if (bold)
-            FT_Outline_Embolden(&outline, weight);
-        if (outlineThickness > 0.f)
-        {
-            FT_Stroker_Set(stroker, static_cast<FT_Fixed>(outlineThickness * 64.f),
-                           FT_STROKER_LINECAP_ROUND, FT_STROKER_LINEJOIN_ROUND, 0);
-            FT_Glyph_Stroke(&picture, stroker, 1);
-        }
+        if (bitmap.width == 0 || bitmap.rows == 0)
+            return;
+        glyph.bounds = FloatRect(static_cast<float>(left), static_cast<float>(-top),
+                                 static_cast<float>(bitmap.width), static_cast<float>(bitmap.rows));
+        const std::vector<unsigned char> coverage = coverageOf(bitmap);
+        glyph.textureRect = target.atlas.add(coverage.data(), bitmap.width, bitmap.rows);
+    };
+
+    if (!outlined || !scalable)
+    {
+        // Rendered in place, the quickest way.
+        if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) == 0)
+            place(slot->bitmap, slot->bitmap_left, slot->bitmap_top);
+        return glyph;
     }
-
-    glyph.advance = static_cast<float>(face->glyph->advance.x) / 64.f;
-    if (bold && picture->format == FT_GLYPH_FORMAT_OUTLINE)
-        glyph.advance += static_cast<float>(weight) / 64.f;
-    glyph.lsbDelta = static_cast<int>(face->glyph->lsb_delta);
-    glyph.rsbDelta = static_cast<int>(face->glyph->rsb_delta);
-
-    if (FT_Glyph_To_Bitmap(&picture, FT_RENDER_MODE_NORMAL, nullptr, 1) == 0)
+    // An outline: the glyph's stroke, through a copy of the glyph.
+    FT_Glyph picture = nullptr;
+    if (FT_Get_Glyph(slot, &picture) != 0)
+        return glyph;
+    FT_Stroker_Set(stroker, static_cast<FT_Fixed>(outlineThickness * 64.f),
+                   FT_STROKER_LINECAP_ROUND, FT_STROKER_LINEJOIN_ROUND, 0);
+    if (FT_Glyph_Stroke(&picture, stroker, 1) == 0 &&
+        FT_Glyph_To_Bitmap(&picture, FT_RENDER_MODE_NORMAL, nullptr, 1) == 0)
     {
         const FT_BitmapGlyph bitmapGlyph = reinterpret_cast<FT_BitmapGlyph>(picture);
-        const FT_Bitmap& bitmap = bitmapGlyph->bitmap;
-        if (bitmap.width > 0 && bitmap.rows > 0)
-        {
-            glyph.bounds = FloatRect(
-                static_cast<float>(bitmapGlyph->left), static_cast<float>(-bitmapGlyph->top),
-                static_cast<float>(bitmap.width), static_cast<float>(bitmap.rows));
-            const std::vector<unsigned char> coverage = coverageOf(bitmap);
-            glyph.textureRect = target.atlas.add(coverage.data(), bitmap.width, bitmap.rows);
-        }
+        place(bitmapGlyph->bitmap, bitmapGlyph->left, bitmapGlyph->top);
     }
     FT_Done_Glyph(picture);
     return glyph;

@@ -10,10 +10,24 @@ namespace zk
 namespace priv
 {
 
-GlyphPage::GlyphPage(bool smooth)
-    : m_pixels(std::size_t(InitialSize) * InitialSize * 4, 0), m_width(InitialSize),
-      m_height(InitialSize), m_nextRow(4)
+namespace
 {
+
+unsigned int initialSide(unsigned int characterSize)
+{
+    const unsigned long long cells = 8ull * (characterSize + 2 * GlyphPage::Margin);
+    unsigned int side = 128;
+    while (side < cells && side < 1024)
+        side *= 2;
+    return side;
+}
+
+} // namespace
+
+GlyphPage::GlyphPage(unsigned int characterSize, bool smooth)
+    : m_width(initialSide(characterSize)), m_height(m_width), m_nextRow(4)
+{
+    m_pixels.assign(std::size_t(m_width) * m_height * 4, 0);
     // Transparent white, so that smoothing at a picture's edge blends towards white.
     for (std::size_t i = 0; i < m_pixels.size(); i += 4)
         m_pixels[i] = m_pixels[i + 1] = m_pixels[i + 2] = 255;
@@ -21,8 +35,22 @@ GlyphPage::GlyphPage(bool smooth)
         for (unsigned int x = 0; x < 2; ++x)
             m_pixels[(std::size_t(y) * m_width + x) * 4 + 3] = 255;
     m_texture.setSmooth(smooth);
-    if (m_texture.create(m_width, m_height))
-        m_texture.update(m_pixels.data());
+}
+
+const Texture& GlyphPage::getTexture()
+{
+    if (m_texture.getSize() != Vector2u(m_width, m_height))
+    {
+        if (m_texture.create(m_width, m_height))
+            m_texture.update(m_pixels.data());
+    }
+    else if (m_dirtyTop != m_dirtyBottom)
+    {
+        m_texture.update(&m_pixels[std::size_t(m_dirtyTop) * m_width * 4], m_width,
+                         m_dirtyBottom - m_dirtyTop, 0, m_dirtyTop);
+    }
+    m_dirtyTop = m_dirtyBottom = 0;
+    return m_texture;
 }
 
 void GlyphPage::setSmooth(bool smooth)
@@ -46,12 +74,16 @@ IntRect GlyphPage::add(const unsigned char* coverage, unsigned int width, unsign
         for (unsigned int column = 0; column < width; ++column, pixel += 4)
             pixel[3] = coverage[std::size_t(row) * width + column];
     }
-    // The texture takes the rectangle with its margin, which holds transparent pixels.
-    std::vector<unsigned char> block(std::size_t(paddedWidth) * paddedHeight * 4);
-    for (unsigned int row = 0; row < paddedHeight; ++row)
-        std::copy_n(&m_pixels[((std::size_t(y) + row) * m_width + x) * 4],
-                    std::size_t(paddedWidth) * 4, &block[std::size_t(row) * paddedWidth * 4]);
-    m_texture.update(block.data(), paddedWidth, paddedHeight, x, y);
+    if (m_dirtyTop == m_dirtyBottom)
+    {
+        m_dirtyTop = y;
+        m_dirtyBottom = y + paddedHeight;
+    }
+    else
+    {
+        m_dirtyTop = std::min(m_dirtyTop, y);
+        m_dirtyBottom = std::max(m_dirtyBottom, y + paddedHeight);
+    }
     return IntRect(static_cast<int>(x) + Margin, static_cast<int>(y) + Margin,
                    static_cast<int>(width), static_cast<int>(height));
 }
@@ -111,12 +143,9 @@ bool GlyphPage::grow(unsigned int neededWidth, unsigned int neededHeight)
     for (unsigned int row = 0; row < m_height; ++row)
         std::copy_n(&m_pixels[std::size_t(row) * m_width * 4], std::size_t(m_width) * 4,
                     &pixels[std::size_t(row) * width * 4]);
-    if (!m_texture.create(width, height))
-        return false;
     m_pixels.swap(pixels);
     m_width = width;
     m_height = height;
-    m_texture.update(m_pixels.data());
     return true;
 }
 

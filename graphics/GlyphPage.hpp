@@ -13,16 +13,18 @@ namespace priv
 {
 
 // The atlas of one character size: glyph pictures packed in rows of similar heights into a
-// texture that doubles its width or height when full. A copy of the pixels is kept, from which
-// a grown texture is filled. Every picture has a transparent margin, so that smoothing never
+// picture that doubles its width and height when full. The pixels are kept here and reach the
+// texture when it is asked for: the whole picture after it grew, else the rows changed since,
+// in one update. Every picture has a transparent margin, so that smoothing never
 // reaches its neighbours, and a 2 x 2 white block at the top left serves the text's lines.
 class ZK_GRAPHICS_INTERNAL GlyphPage
 {
 public:
-    static constexpr unsigned int InitialSize = 128;
     static constexpr int Margin = 2;
 
-    explicit GlyphPage(bool smooth);
+    // A page whose first picture has room for about 64 glyphs of the character size: from
+    // 128 x 128 to 1024 x 1024.
+    GlyphPage(unsigned int characterSize, bool smooth);
 
     // Places a picture of width x height coverage bytes (a row after another) and returns its
     // rectangle without the margin; an empty rectangle, with a message, when the texture cannot
@@ -31,7 +33,8 @@ public:
 
     void setSmooth(bool smooth);
 
-    const Texture& getTexture() const { return m_texture; }
+    // The texture, with every picture added so far.
+    const Texture& getTexture();
 
 private:
     struct Row
@@ -51,6 +54,8 @@ private:
     unsigned int m_height = 0;
     std::vector<Row> m_rows;
     unsigned int m_nextRow = 0;
+    unsigned int m_dirtyTop = 0;    // the rows not uploaded yet: from here
+    unsigned int m_dirtyBottom = 0; // to here, none when equal
 };
 
 } // namespace priv

@@ -24,7 +24,12 @@ FreeTypeReference::FreeTypeReference(const std::string& path, unsigned int pixel
         return;
     m_face = face;
     FT_Select_Charmap(face, FT_ENCODING_UNICODE);
-    FT_Set_Pixel_Sizes(face, 0, pixelSize);
+    setPixelSize(pixelSize);
+}
+
+void FreeTypeReference::setPixelSize(unsigned int pixelSize)
+{
+    FT_Set_Pixel_Sizes(faceOf(m_face), 0, pixelSize);
 }
 
 FreeTypeReference::~FreeTypeReference()

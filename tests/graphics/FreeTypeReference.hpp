@@ -29,6 +29,8 @@ public:
 
     bool isOpen() const { return m_face != nullptr; }
 
+    void setPixelSize(unsigned int pixelSize);
+
     Glyph glyph(std::uint32_t codePoint) const;
 
     // The grid-fitted kerning of the pair, 26.6.
