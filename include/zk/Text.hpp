@@ -19,10 +19,10 @@ namespace zk
 class Font;
 
 /// A string drawn in a font at a character size, positioned like any transformable. The text
-/// does not own its font, which must outlive it. Lines break at '\n', tabs move to the next
-/// multiple of four spaces, '\r' is ignored; a character the font lacks is drawn as the font's
-/// missing glyph. The first line's baseline lies one character size below the origin. The
-/// whole text, outline and lines included, is drawn in one draw call.
+/// does not own its font, which must outlive it. Lines break at a new line character, tabs move
+/// to the next multiple of four spaces, carriage returns are ignored; a character the font lacks is
+/// drawn as the font's missing glyph. The first line's baseline lies one character size below the
+/// origin. The whole text, outline and lines included, is drawn in one draw call.
 class ZK_GRAPHICS_API Text : public Drawable, public Transformable
 {
 public:
@@ -45,46 +45,66 @@ public:
     Text(const String& string, const Font& font, unsigned int characterSize = 30);
     Text(const String& string, Font&& font, unsigned int characterSize = 30) = delete;
 
+    /// \param string The characters.
     void setString(const String& string);
     /// \param font The font, which must outlive the text.
     void setFont(const Font& font);
     void setFont(Font&& font) = delete;
+    /// \param size The size in pixels (the em square's height).
     void setCharacterSize(unsigned int size);
-    /// The distance between baselines as a multiple of the font's line spacing (1 by default).
+    /// \param spacingFactor The distance between baselines as a multiple of the font's line
+    ///        spacing (1 by default).
     void setLineSpacing(float spacingFactor);
-    /// The space between letters as a multiple of the usual space (1 by default).
+    /// \param spacingFactor The space between letters as a multiple of the usual space (1 by
+    ///        default); each letter moves on by a third of a space times the factor less one.
     void setLetterSpacing(float spacingFactor);
-    /// A combination of Style values.
+    /// \param style A combination of Style values.
     void setStyle(std::uint32_t style);
+    /// \param color The colour of the glyphs and lines (white by default).
     void setFillColor(const Color& color);
+    /// \param color The colour of the outline (black by default).
     void setOutlineColor(const Color& color);
-    /// The outline's width in pixels; 0 (the default) or less draws no outline.
+    /// \param thickness The outline's width in pixels; 0 (the default) or less draws no outline.
     void setOutlineThickness(float thickness);
 
+    /// \return The characters.
     const String& getString() const { return m_string; }
+    /// \return The font, or null when the text has none.
     const Font* getFont() const { return m_font; }
+    /// \return The size in pixels.
     unsigned int getCharacterSize() const { return m_characterSize; }
+    /// \return The line spacing factor.
     float getLineSpacing() const { return m_lineSpacingFactor; }
+    /// \return The letter spacing factor.
     float getLetterSpacing() const { return m_letterSpacingFactor; }
+    /// \return The combination of Style values.
     std::uint32_t getStyle() const { return m_style; }
+    /// \return The fill colour.
     const Color& getFillColor() const { return m_fillColor; }
+    /// \return The outline colour.
     const Color& getOutlineColor() const { return m_outlineColor; }
+    /// \return The outline's width in pixels.
     float getOutlineThickness() const { return m_outlineThickness; }
 
-    /// Where the character at the index starts, in global coordinates: x at its pen position,
-    /// y at the top of its line (0 for the first line, before the transform). An index past the
-    /// end gives the position after the last character.
+    /// Where a character starts: x at its pen position, after its kerning with the character
+    /// before; y at the top of its line (0 for the first line, before the transform).
+    /// \param index The character's index; past the end, the position after the last
+    ///        character.
+    /// \return The position in global coordinates.
     Vector2f findCharacterPos(std::size_t index) const;
 
-    /// The rectangle around the glyphs' pictures and the lines, in the text's own coordinates;
-    /// spaces and tabs stretch it to where they end.
+    /// The rectangle around the glyphs' pictures and the lines; spaces and tabs stretch it to
+    /// where they end.
+    /// \return The rectangle in the text's own coordinates.
     FloatRect getLocalBounds() const;
 
     /// The local bounds through the text's transform.
+    /// \return The rectangle in global coordinates.
     FloatRect getGlobalBounds() const;
 
     /// The triangles drawn, six vertices a quad: the outline's first, then the fill's and the
     /// lines'. Texture coordinates are texels of the font's page of the character size.
+    /// \return The vertices, laid out again first when anything changed.
     const std::vector<Vertex>& getVertices() const;
 
 private:
