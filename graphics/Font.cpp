@@ -14,6 +14,7 @@
 #include FT_STROKER_H
 
 #include <cstring>
+#include <limits>
 #include <map>
 #include <new>
 #include <ostream>
@@ -22,6 +23,9 @@
 
 namespace zk
 {
+
+// Glyphs beyond this size would take more memory than an atlas page can hold.
+constexpr unsigned int MaximumCharacterSize = 4096;
 
 struct Font::Impl
 {
@@ -88,6 +92,7 @@ struct Font::Impl
     bool smooth = true;
     std::map<unsigned int, Page> pages;
     unsigned int currentSize = 0;
+    unsigned int refusedSize = 0; // the size last refused, said once
 };
 
 namespace
@@ -152,6 +157,8 @@ std::string Font::Impl::open(std::vector<unsigned char>&& data)
     std::string failure = priv::checkSfntTables(data.data(), data.size());
     if (!failure.empty())
         return failure;
+    if (data.size() > static_cast<std::size_t>(std::numeric_limits<FT_Long>::max()))
+        return "file of " + std::to_string(data.size()) + " bytes too large for FreeType";
     bytes = std::move(data);
 
     FT_Error error = FT_Init_FreeType(&library);
@@ -184,6 +191,14 @@ bool Font::Impl::setSize(unsigned int characterSize)
         return false;
     if (characterSize == currentSize)
         return true;
+    if (characterSize > MaximumCharacterSize)
+    {
+        if (refusedSize != characterSize)
+            err() << "Failed to set the font's character size to " << characterSize
+                  << " (the largest is " << MaximumCharacterSize << ")" << std::endl;
+        refusedSize = characterSize;
+        return false;
+    }
     const FT_Error error = FT_Set_Pixel_Sizes(face, 0, characterSize);
     if (error)
     {

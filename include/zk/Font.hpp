@@ -68,7 +68,8 @@ public:
     /// The glyph of a character at a size, rasterised and placed in the size's page when first
     /// asked for. A character the font lacks gives the font's missing glyph.
     /// \param codePoint The Unicode character.
-    /// \param characterSize The size in pixels (the em square's height).
+    /// \param characterSize The size in pixels (the em square's height), at most 4096: a larger
+    ///        one gives empty glyphs and metrics of zero, and a message the first time.
     /// \param bold Whether the outline is thickened.
     /// \param outlineThickness The width of the outline drawn around the glyph instead of its
     ///        fill, in pixels; 0 for the glyph itself.

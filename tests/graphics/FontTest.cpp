@@ -343,3 +343,21 @@ TEST(Font, AMovedFontKeepsItsGlyphsAndLeavesAnEmptyOne)
     EXPECT_EQ(font.getInfo().family, ""); // NOLINT(bugprone-use-after-move): empty on purpose
     EXPECT_EQ(font.getGlyph(U'Q', 25, false).advance, 0.f);
 }
+
+TEST(Font, SizesBeyondTheLargestGiveEmptyGlyphsAndOneMessage)
+{
+    Font font;
+    ASSERT_TRUE(font.loadFromFile(sansPath()));
+    const std::string messages = captureStderr(
+        [&]
+        {
+            EXPECT_EQ(font.getGlyph(U'A', 5000, false).advance, 0.f);
+            EXPECT_EQ(font.getGlyph(U'B', 5000, false).textureRect, IntRect());
+            EXPECT_EQ(font.getLineSpacing(5000), 0.f);
+        });
+    EXPECT_EQ(messages, "Failed to set the font's character size to 5000 (the largest is 4096)\n");
+    // The largest size itself is drawn.
+    const zk::Glyph& large = font.getGlyph(U'.', 4096, false);
+    EXPECT_GT(large.textureRect.width, 300);
+    EXPECT_GT(font.getGlyph(U'A', 12, false).advance, 0.f);
+}

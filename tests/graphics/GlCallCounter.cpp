@@ -69,13 +69,16 @@ GlCallCounter::GlCallCounter()
     std::vector<void*> originals;
     const bool redirected[] = {
         ZK_REDIRECT(glBindTexture),    ZK_REDIRECT(glCopyTexSubImage2D),
-        ZK_REDIRECT(glDeleteTextures), ZK_REDIRECT(glDrawArrays),
-        ZK_REDIRECT(glFlush),          ZK_REDIRECT(glGenTextures),
-        ZK_REDIRECT(glGetIntegerv),    ZK_REDIRECT(glGetTexImage),
-        ZK_REDIRECT(glLoadIdentity),   ZK_REDIRECT(glLoadMatrixf),
-        ZK_REDIRECT(glMatrixMode),     ZK_REDIRECT(glTexImage2D),
-        ZK_REDIRECT(glTexParameteri),  ZK_REDIRECT(glTexSubImage2D),
+        ZK_REDIRECT(glDeleteTextures), ZK_REDIRECT(glFlush),
+        ZK_REDIRECT(glGenTextures),    ZK_REDIRECT(glGetIntegerv),
+        ZK_REDIRECT(glGetTexImage),    ZK_REDIRECT(glLoadIdentity),
+        ZK_REDIRECT(glLoadMatrixf),    ZK_REDIRECT(glMatrixMode),
+        ZK_REDIRECT(glTexImage2D),     ZK_REDIRECT(glTexParameteri),
+        ZK_REDIRECT(glTexSubImage2D),
     };
+    // Draws are counted in programs that draw: a static build links the library's drawing
+    // code only into those.
+    ZK_REDIRECT(glDrawArrays);
     m_active = std::all_of(std::begin(redirected), std::end(redirected),
                            [](bool found)
                            {

@@ -8,7 +8,8 @@
 // glDrawArrays, for the lifetime of the object: the import-table entries for those functions of
 // opengl32.dll are pointed at recording forwarders, and put back at destruction. The entries
 // patched are the program's own and, when the library is a DLL, the graphics DLL's, so the
-// library's calls are recorded either way. One counter at a time; calls from every thread are recorded.
+// library's calls are recorded either way. One counter at a time; calls from every thread are
+// recorded.
 class GlCallCounter
 {
 public:
@@ -18,7 +19,8 @@ public:
     GlCallCounter(const GlCallCounter&) = delete;
     GlCallCounter& operator=(const GlCallCounter&) = delete;
 
-    // Whether every function was found in the import table and redirected.
+    // Whether every function was found in the import table and redirected; glDrawArrays is
+    // redirected where it is imported, and left out of this answer.
     bool isActive() const;
 
     // The names of the functions called since construction or the last clear, in call order.
