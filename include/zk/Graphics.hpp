@@ -2,13 +2,15 @@
 
 /// \file
 /// Every public header of the graphics module, with the window and system modules': render windows,
-/// sprites, textures, images, shaders, transforms and views.
+/// sprites, text and fonts, textures, images, shaders, transforms and views.
 
 #include <zk/Config.hpp>
 #include <zk/Windowing.hpp>
 #include <zk/BlendMode.hpp>
 #include <zk/Color.hpp>
 #include <zk/Drawable.hpp>
+#include <zk/Font.hpp>
+#include <zk/Glyph.hpp>
 #include <zk/Image.hpp>
 #include <zk/PrimitiveType.hpp>
 #include <zk/Rect.hpp>
@@ -17,6 +19,7 @@
 #include <zk/RenderWindow.hpp>
 #include <zk/Shader.hpp>
 #include <zk/Sprite.hpp>
+#include <zk/Text.hpp>
 #include <zk/Texture.hpp>
 #include <zk/Transform.hpp>
 #include <zk/Transformable.hpp>
