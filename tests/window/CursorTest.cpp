@@ -249,6 +249,18 @@ TEST(Cursor, AWindowShowsItsCursorOnEverySetCursorMessage)
     sendSetCursor(handle, HTCLIENT);
     EXPECT_EQ(GetCursor(), custom.getSystemHandle());
 
+    // A cursor set while hidden stays hidden until shown.
+    Cursor hourglass;
+    ASSERT_TRUE(hourglass.loadFromSystem(Cursor::Type::Wait));
+    window.setMouseCursorVisible(false);
+    window.setMouseCursor(hourglass);
+    sendSetCursor(handle, HTCLIENT);
+    EXPECT_EQ(GetCursor(), nullptr);
+    window.setMouseCursorVisible(true);
+    sendSetCursor(handle, HTCLIENT);
+    EXPECT_EQ(GetCursor(), hourglass.getSystemHandle());
+    window.setMouseCursor(custom);
+
     // A cursor that holds none is refused and the window keeps its own.
     Cursor empty;
     window.setMouseCursor(empty);
