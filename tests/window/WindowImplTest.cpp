@@ -42,6 +42,7 @@ public:
     void setIcon(unsigned int, unsigned int, const unsigned char*) override {}
     void setVisible(bool) override {}
     void setMouseCursorVisible(bool) override {}
+    void setMouseCursor(zk::CursorHandle) override {}
     void setKeyRepeatEnabled(bool) override {}
     void requestFocus() override {}
     bool hasFocus() const override { return false; }
