@@ -209,7 +209,8 @@ TEST(Transform, WholeQuarterTurnsAreExact)
     };
     for (const Case& c : cases)
     {
-        const float* m = Transform().rotate(c.angle).getMatrix();
+        const Transform turn = Transform().rotate(c.angle);
+        const float* m = turn.getMatrix();
         EXPECT_EQ(m[0], c.cosine) << c.angle;
         EXPECT_EQ(m[4], -c.sine) << c.angle;
         EXPECT_EQ(m[1], c.sine) << c.angle;
