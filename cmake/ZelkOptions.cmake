@@ -45,7 +45,7 @@ function(zk_add_module target module)
     PUBLIC "$<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/include>"
            "$<BUILD_INTERFACE:${ZK_GENERATED_INCLUDE_DIR}>"
            "$<INSTALL_INTERFACE:include>"
-    PRIVATE "${PROJECT_SOURCE_DIR}")
+    PRIVATE "${PROJECT_SOURCE_DIR}/${module}")
   target_compile_features(${target} PUBLIC cxx_std_17)
   set_target_properties(${target} PROPERTIES EXPORT_NAME ${module})
   if(BUILD_SHARED_LIBS)

@@ -1,4 +1,4 @@
-#include "graphics/FileBytes.hpp"
+#include "FileBytes.hpp"
 
 #include <zk/InputStream.hpp>
 

@@ -1,8 +1,8 @@
 #include <zk/Font.hpp>
 
-#include "graphics/FileBytes.hpp"
-#include "graphics/GlyphPage.hpp"
-#include "graphics/SfntChecks.hpp"
+#include "FileBytes.hpp"
+#include "GlyphPage.hpp"
+#include "SfntChecks.hpp"
 
 #include <zk/Err.hpp>
 #include <zk/Texture.hpp>

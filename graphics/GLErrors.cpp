@@ -1,4 +1,4 @@
-#include "graphics/GLErrors.hpp"
+#include "GLErrors.hpp"
 
 #include <zk/Err.hpp>
 

@@ -1,8 +1,8 @@
-#include "graphics/GLExtensions.hpp"
+#include "GLExtensions.hpp"
 
-#include "graphics/GLExtensionsLoad.hpp"
+#include "GLExtensionsLoad.hpp"
 
-#include "window/GlDriver.hpp"
+#include <zk/priv/GlDriver.hpp>
 
 namespace zk::priv
 {

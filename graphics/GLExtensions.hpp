@@ -1,11 +1,11 @@
 #pragma once
 
-#include "system/InternalApi.hpp"
+#include <zk/priv/InternalApi.hpp>
 
 // What the graphics module includes to use OpenGL beyond version 1.1: the extension flags and
 // entry points of the loader, and their one-time initialisation.
 
-#include "graphics/GLLoader.hpp"
+#include "GLLoader.hpp"
 
 namespace zk::priv
 {

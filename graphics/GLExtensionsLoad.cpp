@@ -1,6 +1,6 @@
-#include "graphics/GLExtensionsLoad.hpp"
+#include "GLExtensionsLoad.hpp"
 
-#include "graphics/GLLoader.hpp"
+#include "GLLoader.hpp"
 
 #include <zk/Err.hpp>
 #include <zk/Lock.hpp>

@@ -1,6 +1,6 @@
-#include "graphics/GLLoader.hpp"
+#include "GLLoader.hpp"
 
-#include "window/GlDriver.hpp"
+#include <zk/priv/GlDriver.hpp>
 
 #include <zk/Err.hpp>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "system/InternalApi.hpp"
+#include <zk/priv/InternalApi.hpp>
 
 // The graphics module's OpenGL extension loader: one flag per known extension and one
 // function pointer per entry point, filled once for the context current at the first call of

@@ -1,4 +1,4 @@
-#include "graphics/GlyphPage.hpp"
+#include "GlyphPage.hpp"
 
 #include <zk/Err.hpp>
 

@@ -2,8 +2,8 @@
 
 #include <zk/Err.hpp>
 
-#include "graphics/ImageLoader.hpp"
-#include "graphics/PixelBytes.hpp"
+#include "ImageLoader.hpp"
+#include "PixelBytes.hpp"
 
 #include <algorithm>
 #include <cstdint>

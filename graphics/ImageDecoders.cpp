@@ -1,5 +1,5 @@
-#include "graphics/ImageDecoders.hpp"
-#include "graphics/PixelBytes.hpp"
+#include "ImageDecoders.hpp"
+#include "PixelBytes.hpp"
 
 #include <cstdint>
 #include <utility>

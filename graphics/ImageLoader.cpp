@@ -1,8 +1,8 @@
-#include "graphics/ImageLoader.hpp"
+#include "ImageLoader.hpp"
 
-#include "graphics/FileBytes.hpp"
-#include "graphics/ImageDecoders.hpp"
-#include "graphics/ImageEncoders.hpp"
+#include "FileBytes.hpp"
+#include "ImageDecoders.hpp"
+#include "ImageEncoders.hpp"
 
 #include <zk/Err.hpp>
 #include <zk/InputStream.hpp>

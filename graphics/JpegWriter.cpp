@@ -1,5 +1,5 @@
-#include "graphics/ImageEncoders.hpp"
-#include "graphics/JpegErrors.hpp"
+#include "ImageEncoders.hpp"
+#include "JpegErrors.hpp"
 
 #include <csetjmp>
 #include <cstdio>

@@ -1,7 +1,7 @@
 #include <zk/RenderTarget.hpp>
 
-#include "graphics/GLExtensions.hpp"
-#include "window/ContextChanges.hpp"
+#include "GLExtensions.hpp"
+#include <zk/priv/ContextChanges.hpp>
 
 #include <zk/Drawable.hpp>
 #include <zk/Err.hpp>

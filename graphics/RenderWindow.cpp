@@ -1,7 +1,7 @@
 #include <zk/RenderWindow.hpp>
 
-#include "graphics/GLErrors.hpp"
-#include "graphics/GLExtensions.hpp"
+#include "GLErrors.hpp"
+#include "GLExtensions.hpp"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "graphics/SfntChecks.hpp"
+#include "SfntChecks.hpp"
 
 #include <cstdint>
 

@@ -9,9 +9,9 @@
 #include <zk/Texture.hpp>
 #include <zk/Transform.hpp>
 
-#include "graphics/GLErrors.hpp"
-#include "graphics/GLExtensions.hpp"
-#include "graphics/ShaderRules.hpp"
+#include "GLErrors.hpp"
+#include "GLExtensions.hpp"
+#include "ShaderRules.hpp"
 
 #include <cstdint>
 #include <fstream>

@@ -1,4 +1,4 @@
-#include "graphics/ShaderRules.hpp"
+#include "ShaderRules.hpp"
 
 #include <zk/Err.hpp>
 

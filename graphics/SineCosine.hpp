@@ -1,6 +1,6 @@
 #pragma once
 
-#include "graphics/Angle.hpp"
+#include "Angle.hpp"
 
 #include <cmath>
 

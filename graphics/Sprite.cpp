@@ -3,7 +3,7 @@
 #include <zk/RenderTarget.hpp>
 #include <zk/Texture.hpp>
 
-#include "graphics/AffineProduct.hpp"
+#include "AffineProduct.hpp"
 
 #include <cstdlib>
 

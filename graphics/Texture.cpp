@@ -5,10 +5,10 @@
 #include <zk/Mutex.hpp>
 #include <zk/Window.hpp>
 
-#include "graphics/GLErrors.hpp"
-#include "graphics/GLExtensions.hpp"
-#include "graphics/TextureRules.hpp"
-#include "graphics/TextureSaver.hpp"
+#include "GLErrors.hpp"
+#include "GLExtensions.hpp"
+#include "TextureRules.hpp"
+#include "TextureSaver.hpp"
 
 #include <new>
 #include <ostream>

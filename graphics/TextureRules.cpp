@@ -1,4 +1,4 @@
-#include "graphics/TextureRules.hpp"
+#include "TextureRules.hpp"
 
 #include <zk/Err.hpp>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "system/InternalApi.hpp"
+#include <zk/priv/InternalApi.hpp>
 
 #include <zk/Rect.hpp>
 #include <zk/Texture.hpp>

@@ -1,4 +1,4 @@
-#include "graphics/TextureSaver.hpp"
+#include "TextureSaver.hpp"
 
 #include <windows.h>
 

@@ -1,6 +1,6 @@
 #include <zk/Transform.hpp>
 
-#include "graphics/SineCosine.hpp"
+#include "SineCosine.hpp"
 
 namespace zk
 {

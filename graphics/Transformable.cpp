@@ -1,7 +1,7 @@
 #include <zk/Transformable.hpp>
 
-#include "graphics/Angle.hpp"
-#include "graphics/SineCosine.hpp"
+#include "Angle.hpp"
+#include "SineCosine.hpp"
 
 namespace zk
 {

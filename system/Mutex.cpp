@@ -1,6 +1,6 @@
 #include <zk/Mutex.hpp>
 
-#include "system/win32/MutexImpl.hpp"
+#include "win32/MutexImpl.hpp"
 
 namespace zk
 {

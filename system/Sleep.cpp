@@ -1,6 +1,6 @@
 #include <zk/Sleep.hpp>
 
-#include "system/win32/SleepImpl.hpp"
+#include "win32/SleepImpl.hpp"
 
 namespace zk
 {

@@ -1,6 +1,6 @@
 #include <zk/ThreadLocal.hpp>
 
-#include "system/win32/ThreadLocalImpl.hpp"
+#include "win32/ThreadLocalImpl.hpp"
 
 namespace zk
 {

@@ -1,7 +1,7 @@
 #include <zk/Clipboard.hpp>
 
-#include "window/ClipboardImpl.hpp"
-#include "window/ClipboardText.hpp"
+#include "ClipboardImpl.hpp"
+#include "ClipboardText.hpp"
 
 namespace zk
 {

@@ -1,4 +1,4 @@
-#include "window/ClipboardText.hpp"
+#include "ClipboardText.hpp"
 
 #include <algorithm>
 #include <cstdint>

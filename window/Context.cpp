@@ -1,6 +1,6 @@
 #include <zk/Context.hpp>
 
-#include "window/GlContext.hpp"
+#include "GlContext.hpp"
 
 namespace zk
 {

@@ -1,6 +1,6 @@
-#include "window/ContextRules.hpp"
+#include "ContextRules.hpp"
 
-#include "window/GlDriver.hpp"
+#include <zk/priv/GlDriver.hpp>
 
 #include <zk/Err.hpp>
 

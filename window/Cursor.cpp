@@ -1,6 +1,6 @@
 #include <zk/Cursor.hpp>
 
-#include "window/CursorImpl.hpp"
+#include "CursorImpl.hpp"
 
 #include <zk/Err.hpp>
 

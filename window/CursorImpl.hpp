@@ -1,6 +1,6 @@
 #pragma once
 
-#include "system/InternalApi.hpp"
+#include <zk/priv/InternalApi.hpp>
 
 #include <zk/Cursor.hpp>
 #include <zk/Vector2.hpp>

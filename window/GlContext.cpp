@@ -1,9 +1,9 @@
-#include "window/GlContext.hpp"
+#include "GlContext.hpp"
 
-#include "window/ContextChanges.hpp"
-#include "window/ContextRegistryState.hpp"
-#include "window/ContextRules.hpp"
-#include "window/GlDriver.hpp"
+#include <zk/priv/ContextChanges.hpp>
+#include "ContextRegistryState.hpp"
+#include "ContextRules.hpp"
+#include <zk/priv/GlDriver.hpp>
 
 #include <zk/Lock.hpp>
 #include <zk/Mutex.hpp>

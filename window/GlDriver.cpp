@@ -1,4 +1,4 @@
-#include "window/GlDriver.hpp"
+#include <zk/priv/GlDriver.hpp>
 
 #include <cstring>
 

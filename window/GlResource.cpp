@@ -1,6 +1,6 @@
 #include <zk/GlResource.hpp>
 
-#include "window/GlContext.hpp"
+#include "GlContext.hpp"
 
 #include <zk/Lock.hpp>
 #include <zk/Mutex.hpp>

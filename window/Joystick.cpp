@@ -1,6 +1,6 @@
 #include <zk/Joystick.hpp>
 
-#include "window/JoystickManager.hpp"
+#include "JoystickManager.hpp"
 
 namespace zk
 {

@@ -1,4 +1,4 @@
-#include "window/JoystickManager.hpp"
+#include "JoystickManager.hpp"
 
 namespace zk::priv
 {

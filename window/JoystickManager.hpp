@@ -1,9 +1,9 @@
 #pragma once
 
-#include "system/InternalApi.hpp"
+#include <zk/priv/InternalApi.hpp>
 
-#include "window/JoystickState.hpp"
-#include "window/win32/JoystickImpl.hpp"
+#include "JoystickState.hpp"
+#include "JoystickImpl.hpp"
 
 #include <zk/Joystick.hpp>
 

@@ -1,6 +1,6 @@
 #include <zk/Mouse.hpp>
 
-#include "window/InputImpl.hpp"
+#include "InputImpl.hpp"
 
 #include <zk/Err.hpp>
 #include <zk/Window.hpp>

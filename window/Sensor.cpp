@@ -1,6 +1,6 @@
 #include <zk/Sensor.hpp>
 
-#include "window/SensorManager.hpp"
+#include "SensorManager.hpp"
 
 namespace zk
 {

@@ -1,4 +1,4 @@
-#include "window/SensorManager.hpp"
+#include "SensorManager.hpp"
 
 #include <zk/Err.hpp>
 

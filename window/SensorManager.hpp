@@ -1,8 +1,8 @@
 #pragma once
 
-#include "system/InternalApi.hpp"
+#include <zk/priv/InternalApi.hpp>
 
-#include "window/SensorImpl.hpp"
+#include "SensorImpl.hpp"
 
 #include <zk/Sensor.hpp>
 #include <zk/Vector3.hpp>

@@ -1,7 +1,7 @@
 #include <zk/VideoMode.hpp>
 
-#include "window/VideoModeList.hpp"
-#include "window/VideoModeImpl.hpp"
+#include "VideoModeList.hpp"
+#include "VideoModeImpl.hpp"
 
 #include <algorithm>
 #include <mutex>

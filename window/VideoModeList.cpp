@@ -1,4 +1,4 @@
-#include "window/VideoModeList.hpp"
+#include "VideoModeList.hpp"
 
 #include <algorithm>
 #include <functional>

@@ -1,7 +1,7 @@
 #include <zk/Window.hpp>
 
-#include "window/GlContext.hpp"
-#include "window/WindowImpl.hpp"
+#include "GlContext.hpp"
+#include "WindowImpl.hpp"
 
 #include <zk/Cursor.hpp>
 #include <zk/Err.hpp>

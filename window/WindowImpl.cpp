@@ -1,7 +1,7 @@
-#include "window/WindowImpl.hpp"
+#include "WindowImpl.hpp"
 
-#include "window/JoystickManager.hpp"
-#include "window/SensorManager.hpp"
+#include "JoystickManager.hpp"
+#include "SensorManager.hpp"
 
 #include <zk/Sleep.hpp>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "system/InternalApi.hpp"
+#include <zk/priv/InternalApi.hpp>
 
-#include "window/JoystickState.hpp"
+#include "JoystickState.hpp"
 
 #include <zk/Cursor.hpp>
 #include <zk/Event.hpp>

@@ -1,4 +1,4 @@
-#include "system/win32/ClockImpl.hpp"
+#include "win32/ClockImpl.hpp"
 
 #include <windows.h>
 

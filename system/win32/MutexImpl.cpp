@@ -1,4 +1,4 @@
-#include "system/win32/MutexImpl.hpp"
+#include "win32/MutexImpl.hpp"
 
 namespace zk::priv
 {

@@ -1,4 +1,4 @@
-#include "system/win32/SleepImpl.hpp"
+#include "win32/SleepImpl.hpp"
 
 #include <windows.h>
 #include <mmsystem.h>

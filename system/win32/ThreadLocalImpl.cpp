@@ -1,4 +1,4 @@
-#include "system/win32/ThreadLocalImpl.hpp"
+#include "win32/ThreadLocalImpl.hpp"
 
 #include <zk/Err.hpp>
 

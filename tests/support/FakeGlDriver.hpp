@@ -1,6 +1,6 @@
 #pragma once
 
-#include "window/GlDriver.hpp"
+#include <zk/priv/GlDriver.hpp>
 
 #include <windows.h>
 

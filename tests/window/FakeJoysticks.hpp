@@ -1,6 +1,7 @@
 #pragma once
 
-#include "window/win32/JoystickImpl.hpp"
+#include "window/JoystickImpl.hpp"
+#include "window/win32/JoystickApi.hpp"
 
 #include <windows.h>
 

@@ -1,4 +1,5 @@
-#include "window/win32/JoystickImpl.hpp"
+#include "window/JoystickImpl.hpp"
+#include "window/win32/JoystickApi.hpp"
 
 #include "FakeJoysticks.hpp"
 #include "support/StderrCapture.hpp"

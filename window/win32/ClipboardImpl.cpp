@@ -1,6 +1,6 @@
-#include "window/ClipboardImpl.hpp"
+#include "ClipboardImpl.hpp"
 
-#include "window/win32/ClipboardOpenFailure.hpp"
+#include "win32/ClipboardOpenFailure.hpp"
 
 #include <zk/Err.hpp>
 

@@ -1,4 +1,4 @@
-#include "window/win32/ClipboardOpenFailure.hpp"
+#include "win32/ClipboardOpenFailure.hpp"
 
 #include <windows.h>
 

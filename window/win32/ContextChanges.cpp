@@ -1,4 +1,4 @@
-#include "window/ContextChanges.hpp"
+#include <zk/priv/ContextChanges.hpp>
 
 #include <windows.h>
 

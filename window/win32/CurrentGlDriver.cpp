@@ -1,5 +1,5 @@
-#include "window/GlContext.hpp"
-#include "window/GlDriver.hpp"
+#include "GlContext.hpp"
+#include <zk/priv/GlDriver.hpp>
 
 #include <windows.h>
 

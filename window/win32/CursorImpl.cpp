@@ -1,4 +1,4 @@
-#include "window/CursorImpl.hpp"
+#include "CursorImpl.hpp"
 
 #include <zk/Err.hpp>
 

@@ -1,4 +1,4 @@
-#include "window/win32/DpiAwareness.hpp"
+#include "win32/DpiAwareness.hpp"
 
 #include <zk/Err.hpp>
 

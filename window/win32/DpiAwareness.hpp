@@ -1,6 +1,6 @@
 #pragma once
 
-#include "system/InternalApi.hpp"
+#include <zk/priv/InternalApi.hpp>
 
 #include <windows.h>
 

@@ -1,6 +1,6 @@
-#include "window/InputImpl.hpp"
+#include "InputImpl.hpp"
 
-#include "window/win32/VirtualKeyTable.hpp"
+#include "win32/VirtualKeyTable.hpp"
 
 #include <zk/Err.hpp>
 

@@ -1,4 +1,6 @@
-#include "window/win32/JoystickImpl.hpp"
+#include "JoystickImpl.hpp"
+
+#include "win32/JoystickApi.hpp"
 
 #include <zk/Clock.hpp>
 #include <zk/Err.hpp>
@@ -75,6 +77,34 @@ LONG queryString(HKEY key, const std::wstring& valueName, wchar_t (&buffer)[256]
 }
 
 // The display name the system keeps for the joystick, or "Unknown Joystick".
+// What the library keeps of a device's capabilities.
+zk::priv::JoystickDevice describeDevice(const JOYCAPSW& caps)
+{
+    using zk::Joystick;
+    zk::priv::JoystickDevice device;
+    device.buttonCount =
+        caps.wNumButtons < Joystick::MaxButtons ? caps.wNumButtons : Joystick::MaxButtons;
+    device.axes[Joystick::X] = true;
+    device.axes[Joystick::Y] = true;
+    device.axes[Joystick::Z] = (caps.wCaps & JOYCAPS_HASZ) != 0;
+    device.axes[Joystick::R] = (caps.wCaps & JOYCAPS_HASR) != 0;
+    device.axes[Joystick::U] = (caps.wCaps & JOYCAPS_HASU) != 0;
+    device.axes[Joystick::V] = (caps.wCaps & JOYCAPS_HASV) != 0;
+    device.axes[Joystick::PovX] = (caps.wCaps & JOYCAPS_HASPOV) != 0;
+    device.axes[Joystick::PovY] = (caps.wCaps & JOYCAPS_HASPOV) != 0;
+    device.continuousPov = (caps.wCaps & JOYCAPS_POVCTS) != 0;
+    const UINT minimum[6] = {caps.wXmin, caps.wYmin, caps.wZmin,
+                             caps.wRmin, caps.wUmin, caps.wVmin};
+    const UINT maximum[6] = {caps.wXmax, caps.wYmax, caps.wZmax,
+                             caps.wRmax, caps.wUmax, caps.wVmax};
+    for (int axis = 0; axis < 6; ++axis)
+    {
+        device.minimum[axis] = minimum[axis];
+        device.maximum[axis] = maximum[axis];
+    }
+    return device;
+}
+
 zk::String getDeviceName(unsigned int index, const JOYCAPSW& caps)
 {
     const zk::String unknown("Unknown Joystick");
@@ -201,12 +231,14 @@ bool JoystickImpl::isConnected(unsigned int index, Time now)
 bool JoystickImpl::open(unsigned int index)
 {
     m_index = index;
-    if (api.getDevCaps(index, &m_caps, sizeof(m_caps)) != JOYERR_NOERROR)
+    JOYCAPSW caps = {};
+    if (api.getDevCaps(index, &caps, sizeof(caps)) != JOYERR_NOERROR)
         return false;
 
-    m_identification.name = getDeviceName(index, m_caps);
-    m_identification.vendorId = m_caps.wMid;
-    m_identification.productId = m_caps.wPid;
+    m_identification.name = getDeviceName(index, caps);
+    m_identification.vendorId = caps.wMid;
+    m_identification.productId = caps.wPid;
+    m_device = describeDevice(caps);
     return true;
 }
 
@@ -217,16 +249,9 @@ void JoystickImpl::close()
 JoystickCapabilities JoystickImpl::getCapabilities() const
 {
     JoystickCapabilities capabilities;
-    capabilities.buttonCount =
-        m_caps.wNumButtons < Joystick::MaxButtons ? m_caps.wNumButtons : Joystick::MaxButtons;
-    capabilities.axes[Joystick::X] = true;
-    capabilities.axes[Joystick::Y] = true;
-    capabilities.axes[Joystick::Z] = (m_caps.wCaps & JOYCAPS_HASZ) != 0;
-    capabilities.axes[Joystick::R] = (m_caps.wCaps & JOYCAPS_HASR) != 0;
-    capabilities.axes[Joystick::U] = (m_caps.wCaps & JOYCAPS_HASU) != 0;
-    capabilities.axes[Joystick::V] = (m_caps.wCaps & JOYCAPS_HASV) != 0;
-    capabilities.axes[Joystick::PovX] = (m_caps.wCaps & JOYCAPS_HASPOV) != 0;
-    capabilities.axes[Joystick::PovY] = (m_caps.wCaps & JOYCAPS_HASPOV) != 0;
+    capabilities.buttonCount = m_device.buttonCount;
+    for (unsigned int axis = 0; axis < Joystick::MaxAxes; ++axis)
+        capabilities.axes[axis] = m_device.axes[axis];
     return capabilities;
 }
 
@@ -242,19 +267,20 @@ JoystickState JoystickImpl::update()
     JOYINFOEX info = {};
     info.dwSize = sizeof(info);
     info.dwFlags = JOY_RETURNALL;
-    if (m_caps.wCaps & JOYCAPS_POVCTS)
+    if (m_device.continuousPov)
         info.dwFlags = (JOY_RETURNALL & ~static_cast<DWORD>(JOY_RETURNPOV)) | JOY_RETURNPOVCTS;
 
     if (api.getPosEx(m_index, &info) != JOYERR_NOERROR)
         return state;
 
     state.connected = true;
-    state.axes[Joystick::X] = axisPosition(info.dwXpos, m_caps.wXmin, m_caps.wXmax);
-    state.axes[Joystick::Y] = axisPosition(info.dwYpos, m_caps.wYmin, m_caps.wYmax);
-    state.axes[Joystick::Z] = axisPosition(info.dwZpos, m_caps.wZmin, m_caps.wZmax);
-    state.axes[Joystick::R] = axisPosition(info.dwRpos, m_caps.wRmin, m_caps.wRmax);
-    state.axes[Joystick::U] = axisPosition(info.dwUpos, m_caps.wUmin, m_caps.wUmax);
-    state.axes[Joystick::V] = axisPosition(info.dwVpos, m_caps.wVmin, m_caps.wVmax);
+    const DWORD positions[6] = {info.dwXpos, info.dwYpos, info.dwZpos,
+                                info.dwRpos, info.dwUpos, info.dwVpos};
+    const Joystick::Axis stickAxes[6] = {Joystick::X, Joystick::Y, Joystick::Z,
+                                         Joystick::R, Joystick::U, Joystick::V};
+    for (int axis = 0; axis < 6; ++axis)
+        state.axes[stickAxes[axis]] =
+            axisPosition(positions[axis], m_device.minimum[axis], m_device.maximum[axis]);
 
     if (info.dwPOV != JOY_POVCENTERED)
     {

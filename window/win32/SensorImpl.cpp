@@ -1,4 +1,4 @@
-#include "window/SensorImpl.hpp"
+#include "SensorImpl.hpp"
 
 namespace zk::priv
 {

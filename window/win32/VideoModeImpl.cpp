@@ -1,6 +1,6 @@
-#include "window/VideoModeImpl.hpp"
+#include "VideoModeImpl.hpp"
 
-#include "window/VideoModeList.hpp"
+#include "VideoModeList.hpp"
 
 #include <zk/Err.hpp>
 

@@ -1,4 +1,4 @@
-#include "window/win32/VirtualKeyTable.hpp"
+#include "win32/VirtualKeyTable.hpp"
 
 #include <windows.h>
 

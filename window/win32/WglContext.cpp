@@ -1,9 +1,9 @@
-#include "window/win32/WglContext.hpp"
+#include "win32/WglContext.hpp"
 
-#include "window/WindowImpl.hpp"
-#include "window/win32/Win32Error.hpp"
-#include "window/win32/WglExtensions.hpp"
-#include "window/win32/WglRules.hpp"
+#include "WindowImpl.hpp"
+#include "win32/Win32Error.hpp"
+#include "win32/WglExtensions.hpp"
+#include "win32/WglRules.hpp"
 
 #include <zk/Err.hpp>
 #include <zk/Lock.hpp>

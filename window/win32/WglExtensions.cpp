@@ -1,6 +1,6 @@
-#include "window/win32/WglExtensions.hpp"
+#include "win32/WglExtensions.hpp"
 
-#include "window/GlDriver.hpp"
+#include <zk/priv/GlDriver.hpp>
 
 #include <zk/Context.hpp>
 

@@ -1,6 +1,6 @@
-#include "window/win32/WglRules.hpp"
+#include "win32/WglRules.hpp"
 
-#include "window/win32/WglExtensions.hpp"
+#include "win32/WglExtensions.hpp"
 
 #include <zk/Err.hpp>
 

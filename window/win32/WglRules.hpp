@@ -1,8 +1,8 @@
 #pragma once
 
-#include "system/InternalApi.hpp"
+#include <zk/priv/InternalApi.hpp>
 
-#include "window/GlContext.hpp"
+#include "GlContext.hpp"
 
 #include <zk/ContextSettings.hpp>
 

@@ -1,4 +1,4 @@
-#include "window/win32/Win32Error.hpp"
+#include "win32/Win32Error.hpp"
 
 #include <zk/Err.hpp>
 

@@ -1,7 +1,7 @@
-#include "window/win32/WindowImplWin32.hpp"
+#include "win32/WindowImplWin32.hpp"
 
-#include "window/win32/DpiAwareness.hpp"
-#include "window/win32/VirtualKeyTable.hpp"
+#include "win32/DpiAwareness.hpp"
+#include "win32/VirtualKeyTable.hpp"
 
 #include <zk/Err.hpp>
 #include <zk/String.hpp>

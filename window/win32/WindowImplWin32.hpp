@@ -1,8 +1,8 @@
 #pragma once
 
-#include "system/InternalApi.hpp"
+#include <zk/priv/InternalApi.hpp>
 
-#include "window/WindowImpl.hpp"
+#include "WindowImpl.hpp"
 
 #include <zk/KeyCode.hpp>
 #include <zk/Vector2.hpp>

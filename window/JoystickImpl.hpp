@@ -1,32 +1,34 @@
 #pragma once
 
-#include "system/InternalApi.hpp"
+#include <zk/priv/InternalApi.hpp>
 
-#include "window/JoystickState.hpp"
+#include "JoystickState.hpp"
 
 #include <zk/Joystick.hpp>
 #include <zk/Time.hpp>
 
-#include <windows.h>
-
-#include <mmsystem.h>
-
 namespace zk::priv
 {
 
-// The two multimedia joystick calls the back-end reads devices through. The library uses
-// winmm's own; tests put theirs in place to stand for devices.
-struct ZK_WINDOW_INTERNAL JoystickApi
+struct JoystickApi;
+
+// What a device said of itself when it was opened: its buttons, which axes it has, whether its
+// hat reports any angle, and the range of each of the six stick axes (X, Y, Z, R, U, V).
+struct JoystickDevice
 {
-    MMRESULT(WINAPI* getPosEx)(UINT joystickId, LPJOYINFOEX info);
-    MMRESULT(WINAPI* getDevCaps)(UINT_PTR joystickId, LPJOYCAPSW caps, UINT size);
+    unsigned int buttonCount = 0;
+    bool axes[Joystick::MaxAxes] = {};
+    bool continuousPov = false;
+    unsigned int minimum[6] = {};
+    unsigned int maximum[6] = {};
 };
 
-// One joystick read through the multimedia joystick interface (joyGetPosEx, joyGetDevCapsW).
+// One joystick, read by the back-end (win32/: the multimedia joystick interface, joyGetPosEx
+// and joyGetDevCapsW).
 class ZK_WINDOW_INTERNAL JoystickImpl
 {
 public:
-    // winmm's calls.
+    // The system's device calls (JoystickApi, win32/JoystickApi.hpp).
     static JoystickApi getSystemApi();
 
     // Makes every later device reading go through the given calls.
@@ -60,7 +62,7 @@ public:
 
 private:
     unsigned int m_index = 0;
-    JOYCAPSW m_caps = {};
+    JoystickDevice m_device;
     Joystick::Identification m_identification;
 };
 
