@@ -4,6 +4,7 @@
 
 #include <zk/Context.hpp>
 
+#include <cstddef>
 #include <string>
 
 extern "C"
@@ -35,7 +36,7 @@ using zk::priv::WglLookup;
 const char*(WINAPI* zk_ptrc_wglGetExtensionsStringARB)(HDC) = nullptr;
 
 // Fetches one entry point into its variable; 1 when it was not found.
-template <typename Pointer> int load(Pointer& pointer, const char* name, WglLookup lookup)
+template <typename Pointer> int fetch(Pointer& pointer, const char* name, WglLookup lookup)
 {
     pointer = reinterpret_cast<Pointer>(lookup(name));
     return pointer ? 0 : 1;
@@ -44,23 +45,23 @@ template <typename Pointer> int load(Pointer& pointer, const char* name, WglLook
 int Load_EXT_swap_control(WglLookup lookup)
 {
     int missing = 0;
-    missing += load(zk_ptrc_wglGetSwapIntervalEXT, "wglGetSwapIntervalEXT", lookup);
-    missing += load(zk_ptrc_wglSwapIntervalEXT, "wglSwapIntervalEXT", lookup);
+    missing += fetch(zk_ptrc_wglGetSwapIntervalEXT, "wglGetSwapIntervalEXT", lookup);
+    missing += fetch(zk_ptrc_wglSwapIntervalEXT, "wglSwapIntervalEXT", lookup);
     return missing;
 }
 
 int Load_ARB_pixel_format(WglLookup lookup)
 {
     int missing = 0;
-    missing += load(zk_ptrc_wglChoosePixelFormatARB, "wglChoosePixelFormatARB", lookup);
-    missing += load(zk_ptrc_wglGetPixelFormatAttribfvARB, "wglGetPixelFormatAttribfvARB", lookup);
-    missing += load(zk_ptrc_wglGetPixelFormatAttribivARB, "wglGetPixelFormatAttribivARB", lookup);
+    missing += fetch(zk_ptrc_wglChoosePixelFormatARB, "wglChoosePixelFormatARB", lookup);
+    missing += fetch(zk_ptrc_wglGetPixelFormatAttribfvARB, "wglGetPixelFormatAttribfvARB", lookup);
+    missing += fetch(zk_ptrc_wglGetPixelFormatAttribivARB, "wglGetPixelFormatAttribivARB", lookup);
     return missing;
 }
 
 int Load_ARB_create_context(WglLookup lookup)
 {
-    return load(zk_ptrc_wglCreateContextAttribsARB, "wglCreateContextAttribsARB", lookup);
+    return fetch(zk_ptrc_wglCreateContextAttribsARB, "wglCreateContextAttribsARB", lookup);
 }
 
 struct ExtensionRecord
@@ -78,10 +79,28 @@ const ExtensionRecord ExtensionMap[] = {
     {"WGL_ARB_create_context_profile", &zkwgl_ext_ARB_create_context_profile, nullptr},
 };
 
-void clearFlags()
+constexpr std::size_t ExtensionCount = sizeof(ExtensionMap) / sizeof(ExtensionMap[0]);
+
+// Sets in `flags` (one per table row) those of the extensions named in the list: 1, plus one
+// for each entry point the driver does not give.
+void markListedExtensions(const char* list, WglLookup lookup, int (&flags)[ExtensionCount])
 {
-    for (const ExtensionRecord& record : ExtensionMap)
-        *record.flag = 0;
+    for (const std::string& name : zk::priv::splitExtensionList(list))
+    {
+        for (std::size_t row = 0; row < ExtensionCount; ++row)
+        {
+            const ExtensionRecord& record = ExtensionMap[row];
+            if (name == record.name)
+                flags[row] = 1 + (record.loader ? record.loader(lookup) : 0);
+        }
+    }
+}
+
+// Stores the flags worked out for every table row.
+void publishFlags(const int (&flags)[ExtensionCount])
+{
+    for (std::size_t row = 0; row < ExtensionCount; ++row)
+        *ExtensionMap[row].flag = flags[row];
 }
 
 zk::priv::WglFunction lookUpThroughContext(const char* name)
@@ -96,22 +115,17 @@ namespace zk::priv
 
 void processWglExtensions(const char* list, WglLookup lookup)
 {
-    clearFlags();
-    for (const std::string& name : splitExtensionList(list))
-    {
-        for (const ExtensionRecord& record : ExtensionMap)
-        {
-            if (name == record.name)
-                *record.flag = 1 + (record.loader ? record.loader(lookup) : 0);
-        }
-    }
+    int flags[ExtensionCount] = {};
+    markListedExtensions(list, lookup, flags);
+    publishFlags(flags);
 }
 
 } // namespace zk::priv
 
 extern "C" int zkwgl_LoadFunctions(HDC deviceContext)
 {
-    clearFlags();
+    const int none[ExtensionCount] = {};
+    publishFlags(none);
 
     zk_ptrc_wglGetExtensionsStringARB = reinterpret_cast<const char*(WINAPI*)(HDC)>(
         lookUpThroughContext("wglGetExtensionsStringARB"));
