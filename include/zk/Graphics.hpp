@@ -21,4 +21,5 @@
 #include <zk/Transform.hpp>
 #include <zk/Transformable.hpp>
 #include <zk/Vertex.hpp>
+#include <zk/VertexArray.hpp>
 #include <zk/View.hpp>
