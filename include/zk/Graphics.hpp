@@ -21,6 +21,7 @@
 #include <zk/Shader.hpp>
 #include <zk/Shape.hpp>
 #include <zk/Sprite.hpp>
+#include <zk/SpriteBatch.hpp>
 #include <zk/Texture.hpp>
 #include <zk/Transform.hpp>
 #include <zk/Transformable.hpp>
