@@ -359,6 +359,12 @@ unsigned int Texture::getMaximumSize()
     return size;
 }
 
+void Texture::markDrawnByFramebuffer()
+{
+    m_pixelsFlipped = true;
+    m_cacheId = getUniqueId();
+}
+
 std::uint64_t Texture::getValidSize(unsigned int size)
 {
     ensureGlContext();

@@ -17,6 +17,7 @@
 #include <zk/RectangleShape.hpp>
 #include <zk/RenderStates.hpp>
 #include <zk/RenderTarget.hpp>
+#include <zk/RenderTexture.hpp>
 #include <zk/RenderWindow.hpp>
 #include <zk/Shader.hpp>
 #include <zk/Shape.hpp>

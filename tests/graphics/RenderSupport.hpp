@@ -9,9 +9,13 @@
 
 #include <GL/gl.h>
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <memory>
 #include <ostream>
+#include <string>
+#include <vector>
 
 // Helpers of the drawing tests: borderless render windows, small textures, and colour
 // comparisons with a tolerance for rounding in blending.
@@ -47,6 +51,22 @@ inline std::ostream& operator<<(std::ostream& stream, const Color& color)
                   << int(color.a) << ")";
 }
 } // namespace zk
+
+// A pixel of a picture and the colour it must have.
+struct Probe
+{
+    unsigned int x;
+    unsigned int y;
+    zk::Color expected;
+};
+
+inline void expectPixels(const zk::Image& image, const std::vector<Probe>& probes,
+                         const std::string& what)
+{
+    for (const Probe& probe : probes)
+        EXPECT_EQ(image.getPixel(probe.x, probe.y), probe.expected)
+            << what << " at " << probe.x << "," << probe.y;
+}
 
 inline GLint integerState(GLenum name)
 {
