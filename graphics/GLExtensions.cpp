@@ -3,6 +3,7 @@
 #include "window/GlDriver.hpp"
 
 #include <zk/Err.hpp>
+#include <zk/Lock.hpp>
 
 #include <ostream>
 
@@ -11,18 +12,19 @@ namespace zk::priv
 
 void ensureExtensionsInit()
 {
-    static bool initialized = false;
-    if (initialized)
-        return;
-
+    static GlExtensionsLoad load;
     CurrentGlDriver driver;
-    initializeGlExtensions(driver, g_major_version, g_minor_version, initialized);
+    initializeGlExtensions(driver, g_major_version, g_minor_version, load);
 }
 
 void initializeGlExtensions(GlDriver& driver, int& majorVersion, int& minorVersion,
-                            bool& initialized)
+                            GlExtensionsLoad& load)
 {
-    if (initialized)
+    if (load.done.load(std::memory_order_acquire))
+        return;
+
+    Lock lock(load.mutex);
+    if (load.done.load(std::memory_order_relaxed))
         return;
 
     loadGlFunctions(driver, majorVersion, minorVersion);
@@ -31,7 +33,7 @@ void initializeGlExtensions(GlDriver& driver, int& majorVersion, int& minorVersi
         err() << "zelk-graphics requires support for OpenGL 1.1 or greater" << std::endl
               << "Ensure that hardware acceleration is enabled if available" << std::endl;
     }
-    initialized = true;
+    load.done.store(true, std::memory_order_release);
 }
 
 } // namespace zk::priv

@@ -96,17 +96,37 @@ const ExtensionRecord ExtensionMap[] = {
     {"GL_EXT_framebuffer_object", &zkogl_ext_EXT_framebuffer_object, Load_EXT_framebuffer_object},
 };
 
-void loadExtension(const ExtensionRecord& record, GlDriver& driver)
+constexpr std::size_t ExtensionCount = sizeof(ExtensionMap) / sizeof(ExtensionMap[0]);
+
+// The flag of one listed extension: 1 when all of its entry points were fetched.
+int loadExtension(const ExtensionRecord& record, GlDriver& driver)
 {
     const int missing = record.loader ? record.loader(driver) : 0;
     if (missing == 0)
-    {
-        *record.flag = 1;
-        return;
-    }
-    *record.flag = 0;
+        return 1;
     zk::err() << "OpenGL extension \"" << record.name << "\" is not used: " << missing
               << " of its entry points are missing" << std::endl;
+    return 0;
+}
+
+// Sets in `flags` (one per table row) those of the extensions named in the list.
+void markListedExtensions(const char* list, GlDriver& driver, int (&flags)[ExtensionCount])
+{
+    for (const std::string& name : zk::priv::splitExtensionList(list))
+    {
+        for (std::size_t row = 0; row < ExtensionCount; ++row)
+        {
+            if (name == ExtensionMap[row].name)
+                flags[row] = loadExtension(ExtensionMap[row], driver);
+        }
+    }
+}
+
+// Stores the flags worked out for every table row.
+void publishFlags(const int (&flags)[ExtensionCount])
+{
+    for (std::size_t row = 0; row < ExtensionCount; ++row)
+        *ExtensionMap[row].flag = flags[row];
 }
 
 } // namespace
@@ -138,34 +158,33 @@ bool isGlVersionAtLeast(GlDriver& driver, int& majorVersion, int& minorVersion, 
 
 void processGlExtensionList(const char* list, GlDriver& driver)
 {
-    for (const std::string& name : splitExtensionList(list))
-    {
-        for (const ExtensionRecord& record : ExtensionMap)
-        {
-            if (name == record.name)
-                loadExtension(record, driver);
-        }
-    }
+    int flags[ExtensionCount] = {};
+    for (std::size_t row = 0; row < ExtensionCount; ++row)
+        flags[row] = *ExtensionMap[row].flag;
+    markListedExtensions(list, driver, flags);
+    publishFlags(flags);
 }
 
 int loadGlFunctions(GlDriver& driver, int& majorVersion, int& minorVersion)
 {
-    for (const ExtensionRecord& record : ExtensionMap)
-        *record.flag = 0;
+    // Worked out aside and stored only at the end, each flag going straight from its old value
+    // to its new one: they never pass through zero or a half-read list.
+    int flags[ExtensionCount] = {};
 
     queryGlVersion(driver, majorVersion, minorVersion);
 
     if (majorVersion < 3)
     {
-        processGlExtensionList(driver.getString(GL_EXTENSIONS), driver);
+        markListedExtensions(driver.getString(GL_EXTENSIONS), driver, flags);
     }
     else if (driver.getFunction("glGetStringi"))
     {
         const int count = driver.getInteger(GL_NUM_EXTENSIONS);
         for (int index = 0; index < count; ++index)
-            processGlExtensionList(
-                driver.getStringi(GL_EXTENSIONS, static_cast<unsigned int>(index)), driver);
+            markListedExtensions(driver.getStringi(GL_EXTENSIONS, static_cast<unsigned int>(index)),
+                                 driver, flags);
     }
+    publishFlags(flags);
     return 1;
 }
 

@@ -244,8 +244,9 @@ extern "C"
 
     ZK_GL_EXTENSIONS_WITH_ENTRY_POINTS(ZK_GL_DECLARE_POINTER)
 
-    // Clears every flag, reads the version if it is not known yet, then sets the flags and fetches
-    // the entry points of the extensions the current context lists. Returns 1.
+    // Reads the version if it is not known yet, fetches the entry points of the extensions the
+    // current context lists, then stores every flag at once: 1 for those extensions, 0 for the
+    // others. Returns 1.
     ZK_GRAPHICS_INTERNAL int zkogl_LoadFunctions(void);
 
     // The current context's major / minor version, read at the first call; 0 when it cannot be

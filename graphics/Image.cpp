@@ -81,7 +81,7 @@ bool Image::resize(unsigned int width, unsigned int height)
     if (width != 0 && height != 0)
     {
         const std::size_t count = static_cast<std::size_t>(width) * height * 4;
-        const bool fits = static_cast<std::size_t>(width) <= SIZE_MAX / 4 / height;
+        const bool fits = priv::fitsPixelBytes(width, height);
         // An array of the same length is kept.
         if (fits && m_pixels && count == byteCount())
         {

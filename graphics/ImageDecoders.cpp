@@ -21,7 +21,7 @@ std::string checkPictureSize(std::uint64_t width, std::uint64_t height, std::uin
 
 std::string prepareTarget(DecodeTarget& target, unsigned int width, unsigned int height)
 {
-    const bool fits = width <= SIZE_MAX / 4 / height;
+    const bool fits = fitsPixelBytes(width, height);
     const std::size_t count = fits ? static_cast<std::size_t>(width) * height * 4 : 0;
     if (!target.pixels || target.reusableBytes != count)
     {

@@ -1,5 +1,6 @@
 #include <zk/RenderWindow.hpp>
 
+#include "graphics/GLErrors.hpp"
 #include "graphics/GLExtensions.hpp"
 
 #include <vector>
@@ -44,12 +45,15 @@ Image RenderWindow::capture() const
     std::vector<unsigned char> pixels(rowBytes * size.y, 0);
 
     // OpenGL counts rows from the bottom: read them one by one into top-down order.
+    priv::clearGlErrors();
     for (unsigned int row = 0; row < size.y; ++row)
     {
         const GLint y = static_cast<GLint>(size.y - 1 - row);
         glReadPixels(0, y, static_cast<GLsizei>(size.x), 1, GL_RGBA, GL_UNSIGNED_BYTE,
                      pixels.data() + row * rowBytes);
     }
+    if (!priv::checkGlError(glGetError(), "Failed to capture window"))
+        return image;
 
     image.create(size.x, size.y, pixels.data());
     return image;

@@ -9,6 +9,7 @@
 #include <zk/Texture.hpp>
 #include <zk/Transform.hpp>
 
+#include "graphics/GLErrors.hpp"
 #include "graphics/GLExtensions.hpp"
 #include "graphics/ShaderRules.hpp"
 
@@ -16,6 +17,7 @@
 #include <fstream>
 #include <new>
 #include <ostream>
+#include <string>
 #include <vector>
 
 namespace
@@ -109,34 +111,46 @@ bool getStreamContents(zk::InputStream& stream, std::vector<char>& buffer)
     return success;
 }
 
-// Prints the heading and the info log of a shader or program object.
-void reportInfoLog(GLhandleARB object, const char* heading)
+// Prints the failure and the info log of a shader or program object.
+void reportInfoLog(GLhandleARB object, const std::string& failure)
 {
     char log[1024] = {};
     glGetInfoLogARB(object, sizeof(log), nullptr, log);
-    zk::err() << heading << std::endl << log << std::endl;
+    zk::err() << failure << ":" << std::endl << log << std::endl;
 }
 
-// Compiles one stage and attaches it to the program; false, with the driver's log, when it
-// does not compile.
-bool compileStage(GLhandleARB program, GLenum type, const char* code, const char* heading)
+// Compiles one stage and attaches it to the program; false, with the driver's log or error,
+// when it does not compile. `failure` says what failed, such as "Failed to compile vertex
+// shader".
+bool compileStage(GLhandleARB program, GLenum type, const char* code, const std::string& failure)
 {
+    zk::priv::clearGlErrors();
     const GLhandleARB shader = glCreateShaderObjectARB(type);
+    if (shader == 0)
+    {
+        zk::priv::reportNoGlObject(glGetError(), failure, "shader object");
+        return false;
+    }
     glShaderSourceARB(shader, 1, &code, nullptr);
     glCompileShaderARB(shader);
+    if (!zk::priv::checkGlError(glGetError(), failure))
+    {
+        glDeleteObjectARB(shader);
+        return false;
+    }
 
     GLint success = 0;
     glGetObjectParameterivARB(shader, GL_OBJECT_COMPILE_STATUS_ARB, &success);
     if (success == 0)
     {
-        reportInfoLog(shader, heading);
+        reportInfoLog(shader, failure);
         glDeleteObjectARB(shader);
         return false;
     }
 
     glAttachObjectARB(program, shader);
     glDeleteObjectARB(shader);
-    return true;
+    return zk::priv::checkGlError(glGetError(), failure);
 }
 
 // Makes a program current for the lifetime of the object, then restores the one in use
@@ -377,22 +391,36 @@ bool Shader::compile(const char* vertexCode, const char* fragmentCode)
     m_textures.clear();
     m_params.clear();
 
+    priv::clearGlErrors();
     const GLhandleARB program = glCreateProgramObjectARB();
+    const GLenum programError = glGetError();
+    if (program == 0 || programError != GL_NO_ERROR)
+    {
+        priv::reportNoGlObject(programError, "Failed to create a shader", "program object");
+        if (program != 0)
+            glDeleteObjectARB(program);
+        return false;
+    }
     if ((vertexCode && !compileStage(program, GL_VERTEX_SHADER_ARB, vertexCode,
-                                     "Failed to compile vertex shader:")) ||
+                                     "Failed to compile vertex shader")) ||
         (fragmentCode && !compileStage(program, GL_FRAGMENT_SHADER_ARB, fragmentCode,
-                                       "Failed to compile fragment shader:")))
+                                       "Failed to compile fragment shader")))
     {
         glDeleteObjectARB(program);
         return false;
     }
 
     glLinkProgramARB(program);
+    if (!priv::checkGlError(glGetError(), "Failed to link shader"))
+    {
+        glDeleteObjectARB(program);
+        return false;
+    }
     GLint success = 0;
     glGetObjectParameterivARB(program, GL_OBJECT_LINK_STATUS_ARB, &success);
     if (success == 0)
     {
-        reportInfoLog(program, "Failed to link shader:");
+        reportInfoLog(program, "Failed to link shader");
         glDeleteObjectARB(program);
         return false;
     }

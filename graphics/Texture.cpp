@@ -6,12 +6,14 @@
 #include <zk/Mutex.hpp>
 #include <zk/Window.hpp>
 
+#include "graphics/GLErrors.hpp"
 #include "graphics/GLExtensions.hpp"
 #include "graphics/TextureRules.hpp"
 #include "graphics/TextureSaver.hpp"
 
 #include <new>
 #include <ostream>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -64,6 +66,70 @@ void applyFilter(bool smooth)
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
 }
 
+// "WxH at (x, y)", the place of an upload in a failure message.
+std::string describeArea(unsigned int width, unsigned int height, unsigned int x, unsigned int y)
+{
+    return std::to_string(width) + "x" + std::to_string(height) + " at (" + std::to_string(x) +
+           ", " + std::to_string(y) + ")";
+}
+
+// A new OpenGL texture with storage of width x height and the given sampling, bound; 0, with
+// a message, when the driver cannot make it (nothing of it is then left).
+GLuint makeStorage(std::uint64_t width, std::uint64_t height, bool smooth, bool repeated,
+                   bool edgeClamp)
+{
+    zk::priv::clearGlErrors();
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    const GLenum nameError = glGetError();
+    if (texture == 0 || nameError != GL_NO_ERROR)
+    {
+        zk::priv::reportNoGlObject(nameError, "Failed to create texture", "texture name");
+        if (texture != 0)
+            glDeleteTextures(1, &texture);
+        return 0;
+    }
+
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, static_cast<GLsizei>(width),
+                 static_cast<GLsizei>(height), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    applyWrapMode(repeated, edgeClamp);
+    applyFilter(smooth);
+    if (!zk::priv::checkGlError(glGetError(), "Failed to create texture of " +
+                                                  std::to_string(width) + "x" +
+                                                  std::to_string(height) + " pixels"))
+    {
+        glDeleteTextures(1, &texture);
+        return 0;
+    }
+    return texture;
+}
+
+// Uploads the `rectangle` part of the image to (0, 0) of the bound texture; false, with a
+// message, when the driver refuses it.
+bool uploadArea(const zk::Image& image, const zk::IntRect& rectangle)
+{
+    zk::priv::clearGlErrors();
+    const std::size_t stride = static_cast<std::size_t>(image.getSize().x) * 4;
+    const unsigned char* row = image.getPixelsPtr() +
+                               stride * static_cast<std::size_t>(rectangle.top) +
+                               static_cast<std::size_t>(rectangle.left) * 4;
+    if (static_cast<unsigned int>(rectangle.width) == image.getSize().x)
+    {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, rectangle.width, rectangle.height, GL_RGBA,
+                        GL_UNSIGNED_BYTE, row);
+    }
+    else
+    {
+        for (int i = 0; i < rectangle.height; ++i, row += stride)
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, i, rectangle.width, 1, GL_RGBA, GL_UNSIGNED_BYTE,
+                            row);
+    }
+    return zk::priv::checkGlError(glGetError(), "Failed to load texture from image of " +
+                                                    std::to_string(rectangle.width) + "x" +
+                                                    std::to_string(rectangle.height) + " pixels");
+}
+
 // A zero-filled array of `bytes` bytes; false, with a message, when the memory cannot be had.
 bool allocatePixels(std::vector<unsigned char>& pixels, std::size_t bytes)
 {
@@ -110,13 +176,9 @@ Texture::~Texture()
 Texture& Texture::operator=(const Texture& right)
 {
     Texture temporary(right);
-    std::swap(m_size, temporary.m_size);
-    std::swap(m_actualSize, temporary.m_actualSize);
-    std::swap(m_texture, temporary.m_texture);
     std::swap(m_isSmooth, temporary.m_isSmooth);
     std::swap(m_isRepeated, temporary.m_isRepeated);
-    std::swap(m_pixelsFlipped, temporary.m_pixelsFlipped);
-    m_cacheId = getUniqueId();
+    takeStorage(temporary);
     return *this;
 }
 
@@ -134,31 +196,44 @@ bool Texture::create(unsigned int width, unsigned int height)
     if (!priv::checkTextureStorage(actualWidth, actualHeight, getMaximumSize()))
         return false;
 
-    m_size = Vector2u(width, height);
-    m_actualSize =
-        Vector2u(static_cast<unsigned int>(actualWidth), static_cast<unsigned int>(actualHeight));
-    m_pixelsFlipped = false;
-
     ensureGlContext();
-    if (!m_texture)
-    {
-        GLuint texture = 0;
-        glGenTextures(1, &texture);
-        m_texture = texture;
-    }
-
     priv::ensureExtensionsInit();
-    priv::TextureSaver save;
 
     static const bool textureEdgeClamp = hasEdgeClamp();
     static bool warned = false;
     priv::warnIfNoEdgeClamp(m_isRepeated, textureEdgeClamp, warned);
 
-    glBindTexture(GL_TEXTURE_2D, m_texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, static_cast<GLsizei>(m_actualSize.x),
-                 static_cast<GLsizei>(m_actualSize.y), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    applyWrapMode(m_isRepeated, textureEdgeClamp);
-    applyFilter(m_isSmooth);
+    // Storage of this size is there already, and its content is undefined either way.
+    if (m_texture && actualWidth == m_actualSize.x && actualHeight == m_actualSize.y)
+    {
+        m_size = Vector2u(width, height);
+        m_pixelsFlipped = false;
+        m_cacheId = getUniqueId();
+        return true;
+    }
+
+    // The new storage is a texture of its own until it is complete, so that a failure leaves
+    // the old one as it was. The old one goes once the caller's binding is back, which it
+    // then ends if it was the old one.
+    GLuint texture = 0;
+    {
+        priv::TextureSaver save;
+        texture =
+            makeStorage(actualWidth, actualHeight, m_isSmooth, m_isRepeated, textureEdgeClamp);
+    }
+    if (texture == 0)
+        return false;
+
+    if (m_texture)
+    {
+        const GLuint old = m_texture;
+        glDeleteTextures(1, &old);
+    }
+    m_texture = texture;
+    m_size = Vector2u(width, height);
+    m_actualSize =
+        Vector2u(static_cast<unsigned int>(actualWidth), static_cast<unsigned int>(actualHeight));
+    m_pixelsFlipped = false;
     m_cacheId = getUniqueId();
     return true;
 }
@@ -185,30 +260,42 @@ bool Texture::loadFromImage(const Image& image, const IntRect& area)
 {
     const int width = static_cast<int>(image.getSize().x);
     const int height = static_cast<int>(image.getSize().y);
+    const IntRect rectangle = priv::coversWholeImage(area, width, height)
+                                  ? IntRect(0, 0, width, height)
+                                  : priv::clipLoadArea(area, width, height);
 
-    if (priv::coversWholeImage(area, width, height))
+    const Vector2u size(static_cast<unsigned int>(rectangle.width),
+                        static_cast<unsigned int>(rectangle.height));
+    if (m_texture && size.x > 0 && size.y > 0 && getValidSize(size.x) == m_actualSize.x &&
+        getValidSize(size.y) == m_actualSize.y)
     {
-        if (!create(image.getSize().x, image.getSize().y))
+        // Storage of this size is there already: the pixels go straight into it.
+        priv::TextureSaver save;
+        glBindTexture(GL_TEXTURE_2D, m_texture);
+        if (!uploadArea(image, rectangle))
             return false;
-        update(image);
         glFlush();
+        m_size = size;
+        m_pixelsFlipped = false;
+        m_cacheId = getUniqueId();
         return true;
     }
 
-    const IntRect rectangle = priv::clipLoadArea(area, width, height);
-    if (!create(static_cast<unsigned int>(rectangle.width),
-                static_cast<unsigned int>(rectangle.height)))
+    // Otherwise loaded into a texture of its own first, so that a failure leaves this one as it
+    // was.
+    Texture loaded;
+    loaded.m_isSmooth = m_isSmooth;
+    loaded.m_isRepeated = m_isRepeated;
+    if (!loaded.create(size.x, size.y))
         return false;
-
-    priv::TextureSaver save;
-    glBindTexture(GL_TEXTURE_2D, m_texture);
-    const std::size_t stride = static_cast<std::size_t>(width) * 4;
-    const unsigned char* row = image.getPixelsPtr() +
-                               stride * static_cast<std::size_t>(rectangle.top) +
-                               static_cast<std::size_t>(rectangle.left) * 4;
-    for (int i = 0; i < rectangle.height; ++i, row += stride)
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, i, rectangle.width, 1, GL_RGBA, GL_UNSIGNED_BYTE, row);
+    {
+        priv::TextureSaver save;
+        glBindTexture(GL_TEXTURE_2D, loaded.m_texture);
+        if (!uploadArea(image, rectangle))
+            return false;
+    }
     glFlush();
+    takeStorage(loaded);
     return true;
 }
 
@@ -226,9 +313,12 @@ Image Texture::copyToImage() const
         return image;
 
     glBindTexture(GL_TEXTURE_2D, m_texture);
+    priv::clearGlErrors();
     if (m_size == m_actualSize && !m_pixelsFlipped)
     {
         glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        if (!priv::checkGlError(glGetError(), "Failed to copy texture to image"))
+            return image;
     }
     else
     {
@@ -236,6 +326,8 @@ Image Texture::copyToImage() const
         if (!allocatePixels(storage, static_cast<std::size_t>(m_actualSize.x) * m_actualSize.y * 4))
             return image;
         glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, storage.data());
+        if (!priv::checkGlError(glGetError(), "Failed to copy texture to image"))
+            return image;
         priv::copyStorageRows(storage.data(), m_actualSize, m_size, m_pixelsFlipped, pixels.data());
     }
 
@@ -257,9 +349,17 @@ void Texture::update(const unsigned char* pixels, unsigned int width, unsigned i
     ensureGlContext();
     priv::TextureSaver save;
     glBindTexture(GL_TEXTURE_2D, m_texture);
+    priv::clearGlErrors();
     glTexSubImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(x), static_cast<GLint>(y),
                     static_cast<GLsizei>(width), static_cast<GLsizei>(height), GL_RGBA,
                     GL_UNSIGNED_BYTE, pixels);
+    const GLenum error = glGetError();
+    if (error != GL_NO_ERROR)
+    {
+        priv::checkGlError(error, "Failed to update texture with pixels of " +
+                                      describeArea(width, height, x, y));
+        return;
+    }
     m_pixelsFlipped = false;
     m_cacheId = getUniqueId();
 }
@@ -286,9 +386,17 @@ void Texture::update(const Window& window, unsigned int x, unsigned int y)
 
     priv::TextureSaver save;
     glBindTexture(GL_TEXTURE_2D, m_texture);
+    const Vector2u size = window.getSize();
+    priv::clearGlErrors();
     glCopyTexSubImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(x), static_cast<GLint>(y), 0, 0,
-                        static_cast<GLsizei>(window.getSize().x),
-                        static_cast<GLsizei>(window.getSize().y));
+                        static_cast<GLsizei>(size.x), static_cast<GLsizei>(size.y));
+    const GLenum error = glGetError();
+    if (error != GL_NO_ERROR)
+    {
+        priv::checkGlError(error, "Failed to update texture from window of " +
+                                      describeArea(size.x, size.y, x, y));
+        return;
+    }
     m_pixelsFlipped = true;
     m_cacheId = getUniqueId();
 }
@@ -362,6 +470,15 @@ unsigned int Texture::getMaximumSize()
 void Texture::markDrawnByFramebuffer()
 {
     m_pixelsFlipped = true;
+    m_cacheId = getUniqueId();
+}
+
+void Texture::takeStorage(Texture& other)
+{
+    std::swap(m_size, other.m_size);
+    std::swap(m_actualSize, other.m_actualSize);
+    std::swap(m_texture, other.m_texture);
+    std::swap(m_pixelsFlipped, other.m_pixelsFlipped);
     m_cacheId = getUniqueId();
 }
 

@@ -3,7 +3,8 @@
 # installs the Debian packages the build and the tests need, then cross-builds libjpeg-turbo,
 # zlib and libspng from Debian's source packages into deps/ (ignored by git). Safe to run again:
 # it only does what is still missing. With the argument "docs" it also installs doxygen, for ./zk docs;
-# with "fuzz" the native clang, libFuzzer and the image libraries' Linux packages, for ./zk fuzz.
+# with "fuzz" the native clang, libFuzzer and the image libraries' Linux packages, for ./zk fuzz;
+# with "sanitize" those and googletest's Linux libraries, for ./zk sanitize.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -24,8 +25,11 @@ packages=(
 if [ "${1:-}" = docs ]; then
   packages+=(doxygen)
 fi
-if [ "${1:-}" = fuzz ]; then
+if [ "${1:-}" = fuzz ] || [ "${1:-}" = sanitize ]; then
   packages+=(clang libclang-rt-14-dev libjpeg62-turbo-dev libspng-dev zlib1g-dev)
+fi
+if [ "${1:-}" = sanitize ]; then
+  packages+=(libgtest-dev)
 fi
 
 as_root() {

@@ -1,27 +1,21 @@
 #include "window/GlContext.hpp"
 
+#include "window/ContextRegistryState.hpp"
+#include "window/ContextRules.hpp"
 #include "window/GlDriver.hpp"
-#include "window/win32/WglContext.hpp"
 
-#include <zk/Err.hpp>
 #include <zk/Lock.hpp>
 #include <zk/Mutex.hpp>
 #include <zk/ThreadLocal.hpp>
 
-#include <GL/gl.h>
-
 #include <atomic>
 #include <cstdint>
-#include <cstring>
-#include <ostream>
 #include <set>
 
 namespace
 {
 
 using zk::priv::GlContext;
-
-constexpr unsigned int Multisample = 0x809D; // GL_MULTISAMPLE, OpenGL 1.3
 
 // The registry. Its locks and slots are made on first use, so that a resource constructed by
 // another source file's static initialiser finds them ready.
@@ -106,31 +100,11 @@ void setCurrentContext(GlContext* context)
     writeSlot(currentContextSlot(), context);
 }
 
-zk::priv::WglContext* sharedWglContext()
-{
-    return static_cast<zk::priv::WglContext*>(sharedContext);
-}
-
-unsigned int toUnsigned(int value)
-{
-    return value > 0 ? static_cast<unsigned int>(value) : 0u;
-}
-
 // Adds 100000 per unit the format lacks and 1 per unit it has in excess.
 std::int64_t scoreDifference(std::int64_t requested, std::int64_t offered)
 {
     const std::int64_t difference = requested - offered;
     return difference > 0 ? difference * 100000 : -difference;
-}
-
-void writeSettingsLine(std::ostream& out, const char* prefix, const zk::ContextSettings& settings)
-{
-    out << prefix << settings.versionMajor << "." << settings.versionMinor
-        << " ; depth bits = " << settings.depthBits << " ; stencil bits = " << settings.stencilBits
-        << " ; AA level = " << settings.aaLevel << std::boolalpha
-        << " ; core = " << ((settings.flags & zk::ContextSettings::Core) != 0)
-        << " ; debug = " << ((settings.flags & zk::ContextSettings::Debug) != 0) << std::noboolalpha
-        << std::endl;
 }
 
 } // namespace
@@ -142,7 +116,7 @@ void GlContext::globalInit()
 {
     Lock lock(contextMutex());
 
-    sharedContext = new WglContext(nullptr);
+    sharedContext = createPlatformContext(nullptr).release();
     sharedContext->initialize();
 
     // The shared context is never left current: the thread's internal context takes over.
@@ -179,7 +153,7 @@ GlContext* GlContext::getInternalContext()
     GlContext* context = nullptr;
     {
         Lock lock(contextMutex());
-        context = new WglContext(sharedWglContext());
+        context = createPlatformContext(sharedContext).release();
         context->initialize();
     }
     writeSlot(internalContextSlot(), context);
@@ -219,7 +193,7 @@ void GlContext::ensureContext()
 std::unique_ptr<GlContext> GlContext::create()
 {
     Lock lock(contextMutex());
-    std::unique_ptr<GlContext> context = std::make_unique<WglContext>(sharedWglContext());
+    std::unique_ptr<GlContext> context = createPlatformContext(sharedContext);
     context->initialize();
     return context;
 }
@@ -231,7 +205,7 @@ std::unique_ptr<GlContext> GlContext::create(const ContextSettings& settings,
 
     Lock lock(contextMutex());
     std::unique_ptr<GlContext> context =
-        std::make_unique<WglContext>(sharedWglContext(), settings, owner, bitsPerPixel);
+        createPlatformContext(sharedContext, settings, owner, bitsPerPixel);
     context->initialize();
     context->checkSettings(settings);
     return context;
@@ -244,7 +218,7 @@ std::unique_ptr<GlContext> GlContext::create(const ContextSettings& settings, un
 
     Lock lock(contextMutex());
     std::unique_ptr<GlContext> context =
-        std::make_unique<WglContext>(sharedWglContext(), settings, width, height);
+        createPlatformContext(sharedContext, settings, width, height);
     context->initialize();
     context->checkSettings(settings);
     return context;
@@ -253,12 +227,12 @@ std::unique_ptr<GlContext> GlContext::create(const ContextSettings& settings, un
 GlContext::Function GlContext::getFunction(const char* name)
 {
     Lock lock(contextMutex());
-    return WglContext::getFunction(name);
+    return getPlatformFunction(name);
 }
 
-GlContext::RegistryState GlContext::getRegistryState()
+ContextRegistryState getContextRegistryState()
 {
-    RegistryState state{};
+    ContextRegistryState state{};
     {
         Lock lock(contextMutex());
         state.sharedContext = sharedContext;
@@ -326,95 +300,13 @@ void GlContext::initialize()
     readVersionAndFlags(driver, m_settings);
 
     if (m_settings.aaLevel != 0)
-        glEnable(Multisample);
-}
-
-void GlContext::readVersionAndFlags(GlDriver& driver, ContextSettings& settings)
-{
-    int major = driver.getInteger(GlMajorVersion);
-    int minor = driver.getInteger(GlMinorVersion);
-
-    // Before OpenGL 3.0 the version is known only from the version string.
-    if (driver.getError() == GL_INVALID_ENUM &&
-        !parseVersionString(driver.getString(GL_VERSION), major, minor))
-    {
-        settings.versionMajor = 1;
-        settings.versionMinor = 1;
-        settings.flags = ContextSettings::Default;
-        return;
-    }
-
-    settings.versionMajor = toUnsigned(major);
-    settings.versionMinor = toUnsigned(minor);
-    settings.flags = ContextSettings::Default;
-    if (settings.versionMajor <= 2)
-        return;
-
-    if ((driver.getInteger(GlContextFlags) & GlContextFlagDebugBit) != 0)
-        settings.flags |= ContextSettings::Debug;
-
-    if (settings.versionMajor == 3 && settings.versionMinor == 1)
-    {
-        // A 3.1 context is core unless it offers the compatibility extension.
-        settings.flags |= ContextSettings::Core;
-        if (!driver.getFunction("glGetStringi"))
-            return;
-
-        const unsigned int count = toUnsigned(driver.getInteger(GlNumExtensions));
-        for (unsigned int index = 0; index < count; ++index)
-        {
-            const char* name = driver.getStringi(GL_EXTENSIONS, index);
-            if (name && std::strstr(name, "GL_ARB_compatibility"))
-            {
-                settings.flags &= ~static_cast<std::uint32_t>(ContextSettings::Core);
-                break;
-            }
-        }
-    }
-    else if (settings.versionMajor > 3 || settings.versionMinor >= 2)
-    {
-        if ((driver.getInteger(GlContextProfileMask) & GlContextCoreProfileBit) != 0)
-            settings.flags |= ContextSettings::Core;
-    }
-}
-
-bool GlContext::meetsRequest(const ContextSettings& requested, const ContextSettings& created)
-{
-    const auto version = [](const ContextSettings& settings)
-    {
-        return static_cast<int>(settings.versionMajor) * 10 +
-               static_cast<int>(settings.versionMinor);
-    };
-    return created.flags == requested.flags && version(created) >= version(requested) &&
-           created.stencilBits >= requested.stencilBits && created.aaLevel >= requested.aaLevel &&
-           created.depthBits >= requested.depthBits;
-}
-
-void GlContext::reportSettings(const char* vendor, const char* renderer,
-                               const ContextSettings& requested, const ContextSettings& created)
-{
-    if (vendor && renderer && std::strcmp(vendor, "Microsoft Corporation") == 0 &&
-        std::strcmp(renderer, "GDI Generic") == 0)
-    {
-        err() << "Warning: Detected \"Microsoft Corporation GDI Generic\" OpenGL implementation"
-              << std::endl
-              << "The current OpenGL implementation is not hardware-accelerated" << std::endl;
-    }
-
-    if (meetsRequest(requested, created))
-        return;
-
-    err() << "Warning: The created OpenGL context does not fully meet the settings that were "
-             "requested"
-          << std::endl;
-    writeSettingsLine(err(), "Requested: version = ", requested);
-    writeSettingsLine(err(), "Created: version = ", created);
+        driver.enable(GlMultisample);
 }
 
 void GlContext::checkSettings(const ContextSettings& requested)
 {
-    reportSettings(reinterpret_cast<const char*>(glGetString(GL_VENDOR)),
-                   reinterpret_cast<const char*>(glGetString(GL_RENDERER)), requested, m_settings);
+    CurrentGlDriver driver;
+    reportSettings(driver.getString(GlVendor), driver.getString(GlRenderer), requested, m_settings);
 }
 
 } // namespace zk::priv

@@ -11,7 +11,6 @@
 namespace zk::priv
 {
 
-class GlDriver;
 class WindowImpl;
 
 // An OpenGL context, and the process-wide registry of contexts: one hidden shared context
@@ -22,15 +21,6 @@ class ZK_WINDOW_INTERNAL GlContext : NonCopyable
 {
 public:
     using Function = void (*)();
-
-    // What the registry records, as seen from the calling thread.
-    struct RegistryState
-    {
-        const GlContext* sharedContext;   // null while the registry is down
-        const GlContext* currentContext;  // the context this thread has current, or null
-        const GlContext* internalContext; // this thread's internal context, or null
-        std::size_t internalContextCount; // internal contexts of every thread
-    };
 
     // Bring the shared context up / tear every registry-owned context down (the first and
     // last GlResource call them).
@@ -55,8 +45,6 @@ public:
     // The address of an OpenGL or WGL function, or null.
     static Function getFunction(const char* name);
 
-    static RegistryState getRegistryState();
-
     virtual ~GlContext();
 
     // The settings the context actually has.
@@ -77,18 +65,6 @@ public:
                               int colorBits, int depthBits, int stencilBits, int antialiasing,
                               bool accelerated);
 
-    // Fills the version and attribute bits of `settings` from the driver's answers.
-    static void readVersionAndFlags(GlDriver& driver, ContextSettings& settings);
-
-    // Whether `created` meets `requested`: the same attributes, at least the version and at
-    // least the depth, stencil and multisampling.
-    static bool meetsRequest(const ContextSettings& requested, const ContextSettings& created);
-
-    // Writes to err() the warning about a software driver (from its vendor and renderer
-    // strings, either may be null) and the one about a context that falls short of the request.
-    static void reportSettings(const char* vendor, const char* renderer,
-                               const ContextSettings& requested, const ContextSettings& created);
-
 protected:
     GlContext() = default;
 
@@ -104,6 +80,22 @@ protected:
     ContextSettings m_settings;
 
 private:
+    // The back-end's contexts (made in win32/), sharing their objects with `shared`, null for
+    // the shared context itself: on a hidden 1 x 1 window with default settings, on a hidden
+    // window of width x height, or drawing into the window of `owner`.
+    static std::unique_ptr<GlContext> createPlatformContext(GlContext* shared);
+    static std::unique_ptr<GlContext> createPlatformContext(GlContext* shared,
+                                                            const ContextSettings& settings,
+                                                            unsigned int width,
+                                                            unsigned int height);
+    static std::unique_ptr<GlContext> createPlatformContext(GlContext* shared,
+                                                            const ContextSettings& settings,
+                                                            const WindowImpl* owner,
+                                                            unsigned int bitsPerPixel);
+
+    // The back-end's lookup of an OpenGL or platform function; null when there is none.
+    static Function getPlatformFunction(const char* name);
+
     static GlContext* getInternalContext();
 
     // Makes the thread's internal context current; false when the system refuses.

@@ -8,7 +8,15 @@
 namespace zk::priv
 {
 
-// Values of OpenGL 3.0 and later that the OpenGL 1.1 header does not define.
+// The OpenGL values the context code asks about, so that it needs no OpenGL header (whose
+// declarations depend on the platform's headers); those of 3.0 and later are not in the OpenGL
+// 1.1 header at all.
+constexpr unsigned int GlInvalidEnum = 0x0500;
+constexpr unsigned int GlVendor = 0x1F00;
+constexpr unsigned int GlRenderer = 0x1F01;
+constexpr unsigned int GlVersion = 0x1F02;
+constexpr unsigned int GlExtensions = 0x1F03;
+constexpr unsigned int GlMultisample = 0x809D;
 constexpr unsigned int GlMajorVersion = 0x821B;
 constexpr unsigned int GlMinorVersion = 0x821C;
 constexpr unsigned int GlNumExtensions = 0x821D;
@@ -40,10 +48,14 @@ public:
     virtual Function getFunction(const char* name) = 0;
 };
 
-// The driver of the context current on the calling thread.
+// The driver of the context current on the calling thread (defined by the back-end, with the
+// platform's OpenGL header).
 class ZK_WINDOW_API CurrentGlDriver : public GlDriver
 {
 public:
+    // glEnable.
+    void enable(unsigned int capability);
+
     int getInteger(unsigned int name) override;
     unsigned int getError() override;
     const char* getString(unsigned int name) override;

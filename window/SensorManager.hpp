@@ -2,7 +2,7 @@
 
 #include "system/InternalApi.hpp"
 
-#include "window/win32/SensorImpl.hpp"
+#include "window/SensorImpl.hpp"
 
 #include <zk/Sensor.hpp>
 #include <zk/Vector3.hpp>

@@ -11,8 +11,7 @@
 #include <zk/Vector2.hpp>
 #include <zk/Vector3.hpp>
 #include <zk/VideoMode.hpp>
-
-#include <windows.h>
+#include <zk/Window.hpp>
 
 #include <memory>
 #include <queue>
@@ -37,12 +36,12 @@ public:
                                               unsigned int style, const ContextSettings& settings);
 
     // The platform's back-end over a window the application made.
-    static std::unique_ptr<WindowImpl> create(HWND handle);
+    static std::unique_ptr<WindowImpl> create(WindowHandle handle);
 
     virtual ~WindowImpl() = default;
 
     // The native window, which the OpenGL context draws into.
-    virtual HWND getSystemHandle() const = 0;
+    virtual WindowHandle getSystemHandle() const = 0;
     virtual Vector2<int> getPosition() const = 0;
     virtual void setPosition(const Vector2<int>& position) = 0;
 

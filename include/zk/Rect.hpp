@@ -2,11 +2,16 @@
 
 #include <zk/Vector2.hpp>
 
+#include <limits>
+#include <type_traits>
+
 namespace zk
 {
 
 /// An axis-aligned rectangle: image and texture areas (Rect<int>), viewports and bounds
-/// (Rect<float>). Width and height may be negative; the operations below normalise them.
+/// (Rect<float>). Width and height may be negative; the operations below normalise them. For
+/// integer coordinates narrower than 64 bits, the edges are computed in 64 bits, so a rectangle
+/// whose right or bottom edge lies beyond the coordinate type's range is handled exactly.
 /// \tparam T The type of the coordinates.
 template <typename T> struct Rect
 {
@@ -44,11 +49,10 @@ template <typename T> struct Rect
     /// \return True when the point is inside.
     constexpr bool contains(T x, T y) const
     {
-        const T minX = min(left, static_cast<T>(left + width));
-        const T maxX = max(left, static_cast<T>(left + width));
-        const T minY = min(top, static_cast<T>(top + height));
-        const T maxY = max(top, static_cast<T>(top + height));
-        return x >= minX && x < maxX && y >= minY && y < maxY;
+        const Span horizontal = span(left, width);
+        const Span vertical = span(top, height);
+        return Wide(x) >= horizontal.low && Wide(x) < horizontal.high && Wide(y) >= vertical.low &&
+               Wide(y) < vertical.high;
     }
 
     /// Whether the point lies inside; the right and bottom edges are outside.
@@ -62,27 +66,14 @@ template <typename T> struct Rect
     /// \return True when they overlap.
     constexpr bool intersects(const Rect<T>& other, Rect<T>& intersection) const
     {
-        const T left1 = min(left, static_cast<T>(left + width));
-        const T right1 = max(left, static_cast<T>(left + width));
-        const T top1 = min(top, static_cast<T>(top + height));
-        const T bottom1 = max(top, static_cast<T>(top + height));
-        const T left2 = min(other.left, static_cast<T>(other.left + other.width));
-        const T right2 = max(other.left, static_cast<T>(other.left + other.width));
-        const T top2 = min(other.top, static_cast<T>(other.top + other.height));
-        const T bottom2 = max(other.top, static_cast<T>(other.top + other.height));
-
-        const T interLeft = max(left1, left2);
-        const T interTop = max(top1, top2);
-        const T interRight = min(right1, right2);
-        const T interBottom = min(bottom1, bottom2);
-        if (interLeft < interRight && interTop < interBottom)
-        {
-            intersection = Rect<T>(interLeft, interTop, static_cast<T>(interRight - interLeft),
-                                   static_cast<T>(interBottom - interTop));
-            return true;
-        }
+        const Span horizontal = overlap(span(left, width), span(other.left, other.width));
+        const Span vertical = overlap(span(top, height), span(other.top, other.height));
         intersection = Rect<T>();
-        return false;
+        if (horizontal.low >= horizontal.high || vertical.low >= vertical.high)
+            return false;
+        place(horizontal, intersection.left, intersection.width);
+        place(vertical, intersection.top, intersection.height);
+        return true;
     }
 
     /// Whether the two overlap.
@@ -100,8 +91,65 @@ template <typename T> struct Rect
     T height = T(); ///< The height; negative extends upwards.
 
 private:
-    static constexpr T min(T a, T b) { return a < b ? a : b; }
-    static constexpr T max(T a, T b) { return a < b ? b : a; }
+    // The type edges are computed in: 64 bits for narrower integers, else T itself.
+    using Wide =
+        std::conditional_t<std::is_integral_v<T> && (sizeof(T) < sizeof(long long)), long long, T>;
+
+    // An interval of one axis, from low (inside) to high (outside).
+    struct Span
+    {
+        Wide low;
+        Wide high;
+    };
+
+    static constexpr Wide min(Wide a, Wide b) { return a < b ? a : b; }
+    static constexpr Wide max(Wide a, Wide b) { return a < b ? b : a; }
+
+    static constexpr Span span(T start, T size)
+    {
+        const Wide end = Wide(start) + Wide(size);
+        return Span{min(Wide(start), end), max(Wide(start), end)};
+    }
+
+    static constexpr Span overlap(Span a, Span b)
+    {
+        return Span{max(a.low, b.low), min(a.high, b.high)};
+    }
+
+    static constexpr bool fits(Wide value)
+    {
+        return value >= Wide(std::numeric_limits<T>::lowest()) &&
+               value <= Wide(std::numeric_limits<T>::max());
+    }
+
+    // A non-empty interval as a start and a size of T: from its low end when both fit, else
+    // from its high end with a negative size (an overlap is never longer than one of the
+    // rectangles' sizes, so one of the two fits); cut to T's range otherwise.
+    static constexpr void place(Span interval, T& start, T& size)
+    {
+        if constexpr (std::is_same_v<Wide, T>)
+        {
+            start = interval.low;
+            size = static_cast<T>(interval.high - interval.low);
+        }
+        else if (fits(interval.low) && fits(interval.high - interval.low))
+        {
+            start = static_cast<T>(interval.low);
+            size = static_cast<T>(interval.high - interval.low);
+        }
+        else if (fits(interval.high) && fits(interval.low - interval.high))
+        {
+            start = static_cast<T>(interval.high);
+            size = static_cast<T>(interval.low - interval.high);
+        }
+        else
+        {
+            const Wide low = max(interval.low, Wide(std::numeric_limits<T>::lowest()));
+            const Wide high = min(interval.high, Wide(std::numeric_limits<T>::max()));
+            start = static_cast<T>(low);
+            size = static_cast<T>(min(high - low, Wide(std::numeric_limits<T>::max())));
+        }
+    }
 };
 
 /// Whether the four members are equal.

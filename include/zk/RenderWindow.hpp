@@ -42,7 +42,7 @@ public:
     bool activate(bool active) override;
 
     /// A copy of what the window shows now, top row first; empty when its context cannot be
-    /// activated.
+    /// activated, and, with a message, when the driver cannot read the pixels.
     /// \return The picture, or an empty image.
     Image capture() const;
 

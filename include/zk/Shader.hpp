@@ -59,15 +59,16 @@ public:
     /// \return True on success, false on failure.
     bool loadFromFile(const std::string& vertexFilename, const std::string& fragmentFilename);
 
-    /// Builds one stage from a source text; false, with the driver's log, when the program does
-    /// not build (the shader is then empty).
+    /// Builds one stage from a source text; false, with the driver's log (or OpenGL's error,
+    /// such as GL_OUT_OF_MEMORY), when the program does not build (the shader is then empty).
     /// \param shader The source text.
     /// \param type The stage the text is.
     /// \return True on success, false on failure.
     bool loadFromMemory(const std::string& shader, Type type);
 
-    /// Builds both stages from two source texts; false, with the driver's log, when the program
-    /// does not build (the shader is then empty).
+    /// Builds both stages from two source texts; false, with the driver's log (or OpenGL's
+    /// error, such as GL_OUT_OF_MEMORY), when the program does not build (the shader is then
+    /// empty).
     /// \param vertexShader The vertex shader's source text.
     /// \param fragmentShader The fragment shader's source text.
     /// \return True on success, false on failure.

@@ -48,9 +48,12 @@ public:
     /// \return This texture.
     Texture& operator=(const Texture& right);
 
-    /// Allocates storage of width x height pixels with undefined content; false, with a
-    /// message, for a zero dimension or a size above the driver's maximum (the previous storage
-    /// then remains).
+    /// Allocates storage of width x height pixels with undefined content. Storage of the size
+    /// the texture has already is kept; another size is made in a new OpenGL texture that
+    /// replaces the old one (getNativeHandle changes). False, with a message, for a zero
+    /// dimension, a size above the driver's maximum, or storage the driver cannot make (the
+    /// message names OpenGL's error, such as GL_OUT_OF_MEMORY); the previous storage then
+    /// remains.
     /// \param width The width in pixels.
     /// \param height The height in pixels.
     /// \return True on success, false on failure.
@@ -79,7 +82,10 @@ public:
     bool loadFromStream(InputStream& stream, const IntRect& area = IntRect());
 
     /// Loads the image, or the `area` part of it clipped to the image (all of it when the area
-    /// has a zero width or height); false, with a message, when the storage cannot be created.
+    /// has a zero width or height); false, with a message, when the storage cannot be created
+    /// or the driver refuses the pixels. The previous storage then remains; when it already had
+    /// the size loaded, the pixels went into it directly and a driver that failed partway may
+    /// have left some of them there.
     /// \param image The image.
     /// \param area The part loaded.
     /// \return True on success, false on failure.
@@ -89,12 +95,14 @@ public:
     /// \return The size.
     Vector2u getSize() const { return m_size; }
 
-    /// The texture's pixels, top row first; an empty image for a texture without storage.
+    /// The texture's pixels, top row first; an empty image for a texture without storage, and,
+    /// with a message, when the driver cannot read them.
     /// \return The image.
     Image copyToImage() const;
 
     /// Uploads getSize().x x getSize().y RGBA pixels at (0, 0); nothing for a null pointer or a
-    /// texture without storage.
+    /// texture without storage. An upload the driver refuses is reported with OpenGL's error and
+    /// leaves the texture's identity as it was (as with every update below).
     /// \param pixels The pixels, or null.
     void update(const unsigned char* pixels);
 
@@ -178,6 +186,10 @@ private:
     // The storage size of one dimension: the size itself, or the power of two above it where
     // the driver needs one.
     static std::uint64_t getValidSize(unsigned int size);
+
+    // Exchanges the storage (OpenGL texture, sizes, row order) with `other`, which then holds
+    // and later deletes this texture's old one; this texture gets a new identity.
+    void takeStorage(Texture& other);
 
     Vector2u m_size;
     Vector2u m_actualSize;

@@ -3,12 +3,15 @@
 #include <zk/Config.hpp>
 
 #include <cstdint>
+#include <limits>
 
 namespace zk
 {
 
 /// A span of time: a signed count of microseconds. Every value is valid, negative spans
-/// included. Arithmetic on counts wraps around on overflow instead of being undefined.
+/// included. Arithmetic on counts wraps around on overflow instead of being undefined; what goes
+/// through single-precision seconds saturates instead: a result beyond the count's range
+/// (infinities included) becomes the nearest of its limits, and NaN becomes zero.
 class ZK_SYSTEM_API Time
 {
 public:
@@ -49,12 +52,31 @@ constexpr Time microseconds(std::int64_t amount)
     return Time(amount);
 }
 
+namespace priv
+{
+// A count of microseconds held in a float, truncated toward zero; beyond the range of the
+// count (infinities included) the nearest limit, and zero for NaN.
+inline std::int64_t saturatedCount(float value)
+{
+    // -2^63 and 2^63 are floats; every float strictly between them converts.
+    constexpr float limit = 9223372036854775808.f;
+    if (!(value == value))
+        return 0;
+    if (value >= limit)
+        return std::numeric_limits<std::int64_t>::max();
+    if (value <= -limit)
+        return std::numeric_limits<std::int64_t>::min();
+    return static_cast<std::int64_t>(value);
+}
+} // namespace priv
+
 /// Seconds to a span: the product with 1 000 000 is formed in single precision and truncated.
+/// A product beyond the count's range (infinities included) gives the nearest limit, NaN zero.
 /// \param amount The number of seconds.
 /// \return The span.
 inline Time seconds(float amount)
 {
-    return microseconds(static_cast<std::int64_t>(amount * 1000000.f));
+    return microseconds(priv::saturatedCount(amount * 1000000.f));
 }
 
 /// Milliseconds to a span, exactly.
@@ -173,7 +195,7 @@ inline Time& operator-=(Time& left, Time right)
     return left = left - right;
 }
 
-/// Goes through single-precision seconds, so long spans lose precision.
+/// Goes through single-precision seconds, so long spans lose precision; saturates like seconds().
 /// \param left The span.
 /// \param factor The factor.
 /// \return The scaled span.
@@ -182,7 +204,8 @@ inline Time operator*(Time left, float factor)
     return seconds(left.asSeconds() * factor);
 }
 
-/// The span scaled by the factor, through single-precision seconds as `right * factor`.
+/// The span scaled by the factor, through single-precision seconds as `right * factor`;
+/// saturates like seconds().
 /// \param factor The factor.
 /// \param right The span.
 /// \return The scaled span.
@@ -209,7 +232,7 @@ inline Time operator*(std::int64_t factor, Time right)
     return right * factor;
 }
 
-/// Scales the span by the factor, through single-precision seconds.
+/// Scales the span by the factor, through single-precision seconds; saturates like seconds().
 /// \param left The span changed.
 /// \param factor The factor.
 /// \return The left span.
@@ -227,7 +250,8 @@ inline Time& operator*=(Time& left, std::int64_t factor)
     return left = left * factor;
 }
 
-/// The span divided by the divisor, through single-precision seconds.
+/// The span divided by the divisor, through single-precision seconds; saturates like seconds(),
+/// so a non-zero span divided by zero gives a limit of the count, and the zero span zero.
 /// \param left The span.
 /// \param divisor The divisor.
 /// \return The divided span.
@@ -247,7 +271,7 @@ inline Time operator/(Time left, std::int64_t divisor)
     return microseconds(left.asMicroseconds() / divisor);
 }
 
-/// Divides the span by the divisor, through single-precision seconds.
+/// Divides the span by the divisor, through single-precision seconds; saturates like seconds().
 /// \param left The span changed.
 /// \param divisor The divisor.
 /// \return The left span.

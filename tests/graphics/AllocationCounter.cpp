@@ -1,6 +1,6 @@
 #include "AllocationCounter.hpp"
 
-#include "support/ImportTable.hpp"
+#include "LibraryMallocs.hpp"
 
 #include <atomic>
 #include <cstdlib>
@@ -10,31 +10,12 @@ namespace
 {
 std::atomic<std::size_t> allocations{0};
 
-// Built as DLLs, the library allocates through its own copy of operator new, which calls the C
-// runtime's malloc through the graphics DLL's import table: that entry counts as well.
-using Malloc = void* (*)(std::size_t);
-Malloc originalMalloc = nullptr;
-
-void* countedMalloc(std::size_t size)
+void countAllocation()
 {
     ++allocations;
-    return originalMalloc(size);
 }
 
-bool redirectLibraryMalloc()
-{
-    const std::vector<void*> modules = countedModules(L"zelk-graphics.dll");
-    if (modules.size() < 2)
-        return false;
-    void** entry = findImport(modules.back(), "msvcrt.dll", "malloc");
-    if (!entry)
-        return false;
-    originalMalloc = reinterpret_cast<Malloc>(*entry);
-    writeImport(entry, reinterpret_cast<void*>(&countedMalloc));
-    return true;
-}
-
-const bool libraryMallocCounted = redirectLibraryMalloc();
+const bool libraryMallocsCounted = countLibraryMallocs(&countAllocation);
 
 void* allocate(std::size_t size)
 {

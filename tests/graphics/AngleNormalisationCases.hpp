@@ -24,6 +24,11 @@ template <typename Rotatable> void checkAngleNormalisation()
         {1080.25f, 0.25f},
         // Exact remainder of a large angle: 1e9 = 2777777 x 360 + 280.
         {1e9f, 280.f},
+        // Negative angles so small that 360 plus them rounds to 360 are a whole turn.
+        {-1e-6f, 0.f},
+        {-1e-30f, 0.f},
+        // The largest float below 360 is kept.
+        {-0.0000306f, 359.99997f},
     };
     for (const SetCase& c : setCases)
     {

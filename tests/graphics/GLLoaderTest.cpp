@@ -295,15 +295,15 @@ TEST(GLExtensions, WarnsOnceAboutAnOpenGLOlderThan11)
         driver.strings[GL_VERSION] = c.version;
         int major = 0;
         int minor = 0;
-        bool initialized = false;
-        zk::priv::initializeGlExtensions(driver, major, minor, initialized);
-        EXPECT_TRUE(initialized);
+        zk::priv::GlExtensionsLoad load;
+        zk::priv::initializeGlExtensions(driver, major, minor, load);
+        EXPECT_TRUE(load.done);
         EXPECT_EQ(capture.take(), c.text) << c.version;
 
         // Loading went on; a second call does nothing at all.
         EXPECT_EQ(glExtensionRowsSet(), (std::vector<int>{2}));
         driver.strings[GL_EXTENSIONS] = "GL_ARB_multitexture";
-        zk::priv::initializeGlExtensions(driver, major, minor, initialized);
+        zk::priv::initializeGlExtensions(driver, major, minor, load);
         EXPECT_EQ(capture.take(), "") << c.version;
         EXPECT_EQ(glExtensionRowsSet(), (std::vector<int>{2}));
     }

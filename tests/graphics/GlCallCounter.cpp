@@ -16,10 +16,33 @@ namespace
 std::mutex recordMutex;
 std::vector<std::string> recorded;
 
+// The error to report, the call it waits for (none when it is due at the next glGetError), and
+// whether it is due.
+GLenum injectedError = GL_NO_ERROR;
+std::string injectedAfter;
+bool injectionDue = false;
+
 void record(const char* name)
 {
     std::lock_guard<std::mutex> lock(recordMutex);
     recorded.emplace_back(name);
+    if (injectedError != GL_NO_ERROR && !injectionDue && injectedAfter == name)
+        injectionDue = true;
+}
+
+GLenum(APIENTRY* originalGetError)() = nullptr;
+
+GLenum APIENTRY reportingGetError()
+{
+    record("glGetError");
+    const GLenum driverError = originalGetError();
+    std::lock_guard<std::mutex> lock(recordMutex);
+    if (!injectionDue)
+        return driverError;
+    const GLenum error = injectedError;
+    injectedError = GL_NO_ERROR;
+    injectionDue = false;
+    return error;
 }
 
 // A forwarder of one function: records its name, then calls the original.
@@ -35,11 +58,11 @@ template <int Id, typename Result, typename... Arguments> struct Forwarder
     }
 };
 
-template <int Id, typename Result, typename... Arguments>
-bool redirect(std::vector<void**>& entries, std::vector<void*>& originals, const char* name,
-              Result(APIENTRY*)(Arguments...))
+// Points the import entries of `name` at `replacement`, keeping the driver's function in
+// `original`; whether the library's own calls are redirected.
+bool redirectImport(std::vector<void**>& entries, std::vector<void*>& originals, const char* name,
+                    void* replacement, void*& original)
 {
-    using Forward = Forwarder<Id, Result, Arguments...>;
     // The library's own calls go through the last module: without its entry nothing is counted.
     const std::vector<void*> modules = countedModules(L"zelk-graphics.dll");
     bool libraryRedirected = false;
@@ -48,14 +71,35 @@ bool redirect(std::vector<void**>& entries, std::vector<void*>& originals, const
         void** entry = findImport(module, "opengl32.dll", name);
         if (!entry)
             continue;
-        Forward::name = name;
-        Forward::original = reinterpret_cast<Result(APIENTRY*)(Arguments...)>(*entry);
+        original = *entry;
         entries.push_back(entry);
         originals.push_back(*entry);
-        writeImport(entry, reinterpret_cast<void*>(&Forward::call));
+        writeImport(entry, replacement);
         libraryRedirected = module == modules.back();
     }
     return libraryRedirected;
+}
+
+template <int Id, typename Result, typename... Arguments>
+bool redirect(std::vector<void**>& entries, std::vector<void*>& originals, const char* name,
+              Result(APIENTRY*)(Arguments...))
+{
+    using Forward = Forwarder<Id, Result, Arguments...>;
+    Forward::name = name;
+    void* original = nullptr;
+    const bool redirected =
+        redirectImport(entries, originals, name, reinterpret_cast<void*>(&Forward::call), original);
+    Forward::original = reinterpret_cast<Result(APIENTRY*)(Arguments...)>(original);
+    return redirected;
+}
+
+bool redirectErrors(std::vector<void**>& entries, std::vector<void*>& originals)
+{
+    void* original = nullptr;
+    const bool redirected = redirectImport(entries, originals, "glGetError",
+                                           reinterpret_cast<void*>(&reportingGetError), original);
+    originalGetError = reinterpret_cast<GLenum(APIENTRY*)()>(original);
+    return redirected;
 }
 
 } // namespace
@@ -68,13 +112,14 @@ GlCallCounter::GlCallCounter()
     std::vector<void**> entries;
     std::vector<void*> originals;
     const bool redirected[] = {
-        ZK_REDIRECT(glBindTexture),    ZK_REDIRECT(glCopyTexSubImage2D),
-        ZK_REDIRECT(glDeleteTextures), ZK_REDIRECT(glFlush),
-        ZK_REDIRECT(glGenTextures),    ZK_REDIRECT(glGetIntegerv),
-        ZK_REDIRECT(glGetTexImage),    ZK_REDIRECT(glLoadIdentity),
-        ZK_REDIRECT(glLoadMatrixf),    ZK_REDIRECT(glMatrixMode),
-        ZK_REDIRECT(glTexImage2D),     ZK_REDIRECT(glTexParameteri),
-        ZK_REDIRECT(glTexSubImage2D),
+        ZK_REDIRECT(glBindTexture),         ZK_REDIRECT(glCopyTexSubImage2D),
+        ZK_REDIRECT(glDeleteTextures),      ZK_REDIRECT(glFlush),
+        ZK_REDIRECT(glGenTextures),         ZK_REDIRECT(glGetIntegerv),
+        ZK_REDIRECT(glGetTexImage),         ZK_REDIRECT(glLoadIdentity),
+        ZK_REDIRECT(glLoadMatrixf),         ZK_REDIRECT(glMatrixMode),
+        ZK_REDIRECT(glReadPixels),          ZK_REDIRECT(glTexImage2D),
+        ZK_REDIRECT(glTexParameteri),       ZK_REDIRECT(glTexSubImage2D),
+        redirectErrors(entries, originals),
     };
     m_active = std::all_of(std::begin(redirected), std::end(redirected),
                            [](bool found)
@@ -114,4 +159,22 @@ void GlCallCounter::clear()
 {
     std::lock_guard<std::mutex> lock(recordMutex);
     recorded.clear();
+    injectedError = GL_NO_ERROR;
+    injectionDue = false;
+}
+
+void GlCallCounter::failAfter(const std::string& function, unsigned int error)
+{
+    std::lock_guard<std::mutex> lock(recordMutex);
+    injectedError = error;
+    injectedAfter = function;
+    injectionDue = false;
+}
+
+void GlCallCounter::failNextErrorQuery(unsigned int error)
+{
+    std::lock_guard<std::mutex> lock(recordMutex);
+    injectedError = error;
+    injectedAfter.clear();
+    injectionDue = true;
 }

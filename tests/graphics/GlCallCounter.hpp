@@ -4,11 +4,15 @@
 #include <string>
 #include <vector>
 
-// Records the calls the test program makes to the OpenGL 1.1 functions that textures use, for
-// the lifetime of the object: the import-table entries for those functions of opengl32.dll are
-// pointed at recording forwarders, and put back at destruction. The entries patched are the
-// program's own and, when the library is a DLL, the graphics DLL's, so the library's calls are
-// recorded either way. One counter at a time; calls from every thread are recorded.
+// Records the calls the test program makes to the OpenGL 1.1 functions that textures and window
+// captures use, for the lifetime of the object: the import-table entries for those functions of
+// opengl32.dll are pointed at recording forwarders, and put back at destruction. The entries
+// patched are the program's own and, when the library is a DLL, the graphics DLL's, so the
+// library's calls are recorded either way. One counter at a time; calls from every thread are recorded.
+//
+// glGetError is redirected too, so that a test can make the driver report an error it would
+// not raise here (GL_OUT_OF_MEMORY for an upload, for one): the driver's own answer is then
+// read and replaced.
 class GlCallCounter
 {
 public:
@@ -28,6 +32,14 @@ public:
     std::size_t count(const std::string& name) const;
 
     void clear();
+
+    // The first glGetError after the next call of `function` (one of those recorded) answers
+    // `error`.
+    void failAfter(const std::string& function, unsigned int error);
+
+    // The next glGetError answers `error`; for functions the counter does not redirect, such as
+    // the extensions' entry points.
+    void failNextErrorQuery(unsigned int error);
 
 private:
     struct Redirection

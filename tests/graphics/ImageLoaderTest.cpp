@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +15,8 @@
 #include <filesystem>
 #include <functional>
 #include <fstream>
+#include <limits>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -184,6 +187,44 @@ public:
     }
 };
 
+// A stream over real bytes whose answers to some calls are replaced, for values at the ends of
+// the range of std::int64_t.
+class ReplacedAnswersStream : public zk::InputStream
+{
+public:
+    struct Answers
+    {
+        std::optional<std::int64_t> size;
+        std::optional<std::int64_t> seek;
+        std::optional<std::int64_t> tell;
+        std::optional<std::int64_t> read; // after reading as asked
+    };
+
+    ReplacedAnswersStream(std::vector<unsigned char> bytes, const Answers& answers)
+        : m_bytes(std::move(bytes)), m_answers(answers)
+    {
+    }
+
+    std::int64_t read(void* data, std::int64_t size) override
+    {
+        const std::int64_t count = m_bytes.read(data, size);
+        return count > 0 ? m_answers.read.value_or(count) : count;
+    }
+
+    std::int64_t seek(std::int64_t position) override
+    {
+        return m_answers.seek.value_or(m_bytes.seek(position));
+    }
+
+    std::int64_t tell() override { return m_answers.tell.value_or(m_bytes.tell()); }
+
+    std::int64_t getSize() override { return m_answers.size.value_or(m_bytes.getSize()); }
+
+private:
+    MemoryStream m_bytes;
+    Answers m_answers;
+};
+
 struct Fixture
 {
     const char* file;
@@ -320,6 +361,65 @@ TEST(ImageLoader, StreamCountsOutsideTheRequestAreNotPassedOn)
         ASSERT_TRUE(fromFile.loadFromFile(std::string(FixtureFolder) + f.file));
         EXPECT_TRUE(image.loadFromStream(overReporting)) << f.file;
         EXPECT_TRUE(samePixels(image, fromFile)) << f.file;
+    }
+}
+
+// Sizes, positions and counts near the ends of the range of std::int64_t are compared, never
+// added up: a stream announcing the largest size fails where its data ends.
+TEST(ImageLoader, StreamAnswersNearTheInt64LimitsNeitherOverflowNorPass)
+{
+    const std::int64_t max = std::numeric_limits<std::int64_t>::max();
+    const std::int64_t min = std::numeric_limits<std::int64_t>::min();
+    const std::vector<unsigned char> bytes = readFile(std::string(FixtureFolder) + "rgba.png");
+    ASSERT_FALSE(bytes.empty());
+    const std::string reason = "Failed to load image from stream. Reason: ";
+    struct Case
+    {
+        const char* what;
+        ReplacedAnswersStream::Answers answers;
+        std::string message; // empty when the load succeeds
+    };
+    const Case cases[] = {
+        {"largest size",
+         {max, {}, {}, {}},
+         reason + "The stream ended after " + std::to_string(bytes.size()) +
+             " of its 9223372036854775807 bytes\n"},
+        {"largest size, one below",
+         {max - 1, {}, {}, {}},
+         reason + "The stream ended after " + std::to_string(bytes.size()) +
+             " of its 9223372036854775806 bytes\n"},
+        {"lowest size", {min, {}, {}, {}}, reason + "Failed to get the stream's size\n"},
+        {"seek answers the largest position",
+         {{}, max, {}, {}},
+         reason + "Failed to seek the stream to its start\n"},
+        {"seek answers the lowest position",
+         {{}, min, {}, {}},
+         reason + "Failed to seek the stream to its start\n"},
+        {"tell answers the largest position", {{}, {}, max, {}}, ""},
+        {"tell answers the lowest position", {{}, {}, min, {}}, ""},
+        {"reads answer the largest count", {{}, {}, {}, max}, ""},
+        {"reads answer the largest count, one below", {{}, {}, {}, max - 1}, ""},
+    };
+    Image reference;
+    ASSERT_TRUE(reference.loadFromMemory(bytes.data(), bytes.size()));
+    for (const Case& c : cases)
+    {
+        ReplacedAnswersStream stream(bytes, c.answers);
+        Image image;
+        image.create(2, 2, Color::Red);
+        bool loaded = false;
+        EXPECT_EQ(captureStderr(
+                      [&]
+                      {
+                          loaded = image.loadFromStream(stream);
+                      }),
+                  c.message)
+            << c.what;
+        EXPECT_EQ(loaded, c.message.empty()) << c.what;
+        if (loaded)
+            EXPECT_TRUE(samePixels(image, reference)) << c.what;
+        else
+            EXPECT_EQ(image.getSize(), zk::Vector2u(0, 0)) << c.what;
     }
 }
 
@@ -488,6 +588,14 @@ TEST(ImageLoader, RefusedSavesReportTheFileAndCreateNothing)
     const std::string missing = "Failed to open the file for writing (No such file or directory)";
     const std::string tooLarge =
         "The JPEG encoder refused the image (Maximum supported image dimension is 65500 pixels)";
+    InSavedFolder inSavedFolder;
+    std::filesystem::create_directory("folder.png");
+    // The C runtime's own reason for refusing to open a folder for writing ("Permission
+    // denied" on Windows, "Is a directory" elsewhere).
+    std::FILE* const folder = std::fopen("folder.png", "wb");
+    const std::string folderReason = folder ? "opened" : std::strerror(errno);
+    if (folder)
+        std::fclose(folder);
     struct Case
     {
         const char* name;
@@ -507,14 +615,12 @@ TEST(ImageLoader, RefusedSavesReportTheFileAndCreateNothing)
         {"missing-folder/shot.tga", image, missing},
         {"missing-folder/shot.jpg", image, missing},
         // A folder cannot be opened as a file.
-        {"folder.png", image, "Failed to open the file for writing (Permission denied)"},
+        {"folder.png", image, "Failed to open the file for writing (" + folderReason + ")"},
         // Beyond JPEG's 65500 pixels: libjpeg refuses the image, the process goes on.
         {"wide.jpg", wide, tooLarge},
         {"tall.jpg", tall, tooLarge},
     };
 
-    InSavedFolder inSavedFolder;
-    std::filesystem::create_directory("folder.png");
     for (const Case& c : cases)
     {
         EXPECT_EQ(captureStderr(

@@ -2,6 +2,8 @@
 // OpenGL 1.1 loop over the same quads, the same quads as one large draw, and frames per second
 // of the demo's two-panel drawing against a hand-written WGL program doing the same.
 
+#include "support/NativeWindow.hpp"
+
 #include <zk/Clock.hpp>
 #include <zk/Image.hpp>
 #include <zk/RenderWindow.hpp>
@@ -152,29 +154,12 @@ double oneDraw(zk::RenderWindow& window, const zk::Texture& texture)
     return perSecond(QuadCount * Frames, clock.getElapsedTime());
 }
 
-LRESULT CALLBACK hostProcedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    return DefWindowProcW(handle, message, wParam, lParam);
-}
-
 // A host window with two 300 x 400 panels, as the demo builds them.
 struct Host
 {
-    Host()
-    {
-        WNDCLASSW windowClass = {};
-        windowClass.lpfnWndProc = &hostProcedure;
-        windowClass.hInstance = GetModuleHandleW(NULL);
-        windowClass.lpszClassName = L"Render benchmark host";
-        RegisterClassW(&windowClass);
-        window = CreateWindowExW(0, L"Render benchmark host", L"Benchmark", WS_POPUP | WS_VISIBLE,
-                                 0, 0, 660, 440, NULL, NULL, GetModuleHandleW(NULL), NULL);
-        for (int i = 0; i < 2; ++i)
-            panels[i] = CreateWindowExW(0, L"STATIC", NULL, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS,
-                                        20 + 320 * i, 20, 300, 400, window, NULL,
-                                        GetModuleHandleW(NULL), NULL);
-    }
-    ~Host() { DestroyWindow(window); }
+    NativeWindow window{
+        L"Render benchmark host", L"Benchmark", WS_POPUP | WS_VISIBLE, 0, 0, 660, 440};
+    HWND panels[2] = {window.addPanel(20, 20, 300, 400), window.addPanel(340, 20, 300, 400)};
 
     void pump()
     {
@@ -182,9 +167,6 @@ struct Host
         while (PeekMessageW(&message, NULL, 0, 0, PM_REMOVE))
             DispatchMessageW(&message);
     }
-
-    HWND window;
-    HWND panels[2];
 };
 
 double demoFrames(const zk::Image& picture)

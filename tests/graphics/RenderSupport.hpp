@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/GlTestState.hpp"
+
 #include <zk/Color.hpp>
 #include <zk/Image.hpp>
 #include <zk/RenderWindow.hpp>
@@ -43,15 +45,6 @@ inline bool closeTo(const zk::Color& left, const zk::Color& right, int tolerance
            std::abs(left.b - right.b) <= tolerance && std::abs(left.a - right.a) <= tolerance;
 }
 
-namespace zk
-{
-inline std::ostream& operator<<(std::ostream& stream, const Color& color)
-{
-    return stream << "(" << int(color.r) << ", " << int(color.g) << ", " << int(color.b) << ", "
-                  << int(color.a) << ")";
-}
-} // namespace zk
-
 // A pixel of a picture and the colour it must have.
 struct Probe
 {
@@ -66,11 +59,4 @@ inline void expectPixels(const zk::Image& image, const std::vector<Probe>& probe
     for (const Probe& probe : probes)
         EXPECT_EQ(image.getPixel(probe.x, probe.y), probe.expected)
             << what << " at " << probe.x << "," << probe.y;
-}
-
-inline GLint integerState(GLenum name)
-{
-    GLint value = 0;
-    glGetIntegerv(name, &value);
-    return value;
 }

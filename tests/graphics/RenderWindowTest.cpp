@@ -1,4 +1,5 @@
 #include "graphics/RenderSupport.hpp"
+#include "support/NativeWindow.hpp"
 
 #include <zk/Event.hpp>
 #include <zk/Sprite.hpp>
@@ -16,36 +17,14 @@ using zk::Vector2f;
 namespace
 {
 
-LRESULT CALLBACK panelProcedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
+// A host window of 340 x 440 at the screen's corner, as an application would build it, with a
+// 300 x 400 child panel at (20, 20).
+struct Panel
 {
-    return DefWindowProcW(handle, message, wParam, lParam);
-}
+    NativeWindow host{L"Render window test host", L"Host", WS_POPUP | WS_VISIBLE, 0, 0, 340, 440};
+    HWND panel = host.addPanel(20, 20, 300, 400);
 
-// A host window with a 300 x 400 child panel, as an application would build them.
-class Panel
-{
-public:
-    Panel()
-    {
-        WNDCLASSW windowClass = {};
-        windowClass.lpfnWndProc = &panelProcedure;
-        windowClass.hInstance = GetModuleHandleW(NULL);
-        windowClass.lpszClassName = L"Render window test host";
-        RegisterClassW(&windowClass);
-        m_host = CreateWindowExW(0, L"Render window test host", L"Host", WS_POPUP | WS_VISIBLE, 0,
-                                 0, 340, 440, NULL, NULL, GetModuleHandleW(NULL), NULL);
-        m_panel = CreateWindowExW(0, L"STATIC", NULL, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 20,
-                                  20, 300, 400, m_host, NULL, GetModuleHandleW(NULL), NULL);
-    }
-    ~Panel() { DestroyWindow(m_host); }
-    Panel(const Panel&) = delete;
-    Panel& operator=(const Panel&) = delete;
-
-    HWND handle() const { return m_panel; }
-
-private:
-    HWND m_host;
-    HWND m_panel;
+    HWND handle() const { return panel; }
 };
 
 // Draws the sprite on black and captures the window.

@@ -74,10 +74,29 @@ TEST_F(TextureTest, CreateMakesStorageOfTheSizeAskedFor)
     EXPECT_EQ(textureParameter(name, GL_TEXTURE_MAG_FILTER), GL_NEAREST);
     EXPECT_EQ(textureParameter(name, GL_TEXTURE_MIN_FILTER), GL_NEAREST);
 
-    // Creating again reuses the OpenGL texture.
+    // Creating again makes the storage in a new OpenGL texture and deletes the old one, even
+    // while the old one is bound (which unbinds it).
+    glBindTexture(GL_TEXTURE_2D, name);
     ASSERT_TRUE(texture.create(8, 8));
-    EXPECT_EQ(texture.getNativeHandle(), name);
+    EXPECT_EQ(integerState(GL_TEXTURE_BINDING_2D), 0);
+    EXPECT_NE(texture.getNativeHandle(), name);
+    EXPECT_TRUE(glIsTexture(texture.getNativeHandle()));
+    EXPECT_FALSE(glIsTexture(name));
     EXPECT_EQ(texture.getSize(), Vector2u(8, 8));
+
+    // Creating again at the storage's size keeps the storage: nothing is allocated.
+    const GLuint kept = texture.getNativeHandle();
+    const std::uint64_t id = texture.getCacheId();
+    {
+        GlCallCounter counter;
+        ASSERT_TRUE(counter.isActive());
+        ASSERT_TRUE(texture.create(8, 8));
+        EXPECT_EQ(counter.count("glGenTextures"), 0u);
+        EXPECT_EQ(counter.count("glTexImage2D"), 0u);
+    }
+    EXPECT_EQ(texture.getNativeHandle(), kept);
+    EXPECT_EQ(texture.getSize(), Vector2u(8, 8));
+    EXPECT_GT(texture.getCacheId(), id);
 }
 
 TEST_F(TextureTest, AZeroSizeIsRefusedAndTheStorageRemains)

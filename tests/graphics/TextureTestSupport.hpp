@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/GlTestState.hpp"
+
 #include <zk/Color.hpp>
 #include <zk/Image.hpp>
 #include <zk/Window.hpp>
@@ -20,15 +22,6 @@
 
 // Helpers of the texture and shader tests: a borderless window to draw in, pictures with a
 // different colour in every pixel, textured quads drawn with raw OpenGL, and pixel read-back.
-
-namespace zk
-{
-inline std::ostream& operator<<(std::ostream& stream, const Color& color)
-{
-    return stream << "(" << int(color.r) << ", " << int(color.g) << ", " << int(color.b) << ", "
-                  << int(color.a) << ")";
-}
-} // namespace zk
 
 // A picture whose every pixel tells its position: red 4x, green 4y, blue from both.
 inline zk::Color patternColor(unsigned int x, unsigned int y)
@@ -54,13 +47,6 @@ inline zk::Image subImage(const zk::Image& image, int left, int top, int width, 
     part.create(static_cast<unsigned int>(width), static_cast<unsigned int>(height));
     part.copy(image, 0, 0, zk::IntRect(left, top, width, height));
     return part;
-}
-
-inline GLint integerState(GLenum name)
-{
-    GLint value = 0;
-    glGetIntegerv(name, &value);
-    return value;
 }
 
 inline std::array<float, 16> textureMatrixState()

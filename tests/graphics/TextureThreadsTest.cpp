@@ -3,6 +3,7 @@
 
 #include "ImageFiles.hpp"
 #include "TextureTestSupport.hpp"
+#include "support/ProcessObjects.hpp"
 
 #include <gtest/gtest.h>
 
@@ -15,47 +16,6 @@ namespace
 using zk::Image;
 using zk::IntRect;
 using zk::Texture;
-
-// What the process holds of the system: kernel handles and windows. (Wine answers the
-// system's own counters with 0, so both are counted here.)
-struct SystemObjects
-{
-    int handles = 0;
-    int windows = 0;
-
-    bool operator==(const SystemObjects& other) const
-    {
-        return handles == other.handles && windows == other.windows;
-    }
-};
-
-std::ostream& operator<<(std::ostream& stream, const SystemObjects& objects)
-{
-    return stream << objects.handles << " handles, " << objects.windows << " windows";
-}
-
-BOOL CALLBACK countOwnWindow(HWND window, LPARAM count)
-{
-    DWORD process = 0;
-    GetWindowThreadProcessId(window, &process);
-    if (process == GetCurrentProcessId())
-        ++*reinterpret_cast<int*>(count);
-    return TRUE;
-}
-
-SystemObjects systemObjects()
-{
-    SystemObjects objects;
-    // Handle values are multiples of 4, handed out from the lowest free one.
-    for (std::uintptr_t value = 4; value < 0x10000; value += 4)
-    {
-        DWORD flags = 0;
-        if (GetHandleInformation(reinterpret_cast<HANDLE>(value), &flags))
-            ++objects.handles;
-    }
-    EnumWindows(&countOwnWindow, reinterpret_cast<LPARAM>(&objects.windows));
-    return objects;
-}
 
 // A picture that differs for every thread and turn.
 Image pictureOf(unsigned int thread, unsigned int turn)
@@ -130,12 +90,12 @@ TEST(TextureThreads, TexturesAreMadeAndDestroyedOnSeveralThreadsAtOnce)
         zk::Context context;
         runRound(threads, 1);
     }
-    const SystemObjects before = systemObjects();
+    const ProcessObjects before = countProcessObjects();
 
     // The count sees the hidden windows of contexts.
     {
         zk::Context context;
-        EXPECT_GT(systemObjects().windows, before.windows);
+        EXPECT_GT(countProcessObjects().processWindows, before.processWindows);
     }
 
     for (unsigned int round = 0; round < rounds; ++round)
@@ -155,7 +115,9 @@ TEST(TextureThreads, TexturesAreMadeAndDestroyedOnSeveralThreadsAtOnce)
     }
 
     // With every resource gone, every internal context of the threads is gone too.
-    EXPECT_EQ(systemObjects(), before);
+    const ProcessObjects after = countProcessObjects();
+    EXPECT_EQ(after.openHandles, before.openHandles);
+    EXPECT_EQ(after.processWindows, before.processWindows);
 }
 
 } // namespace

@@ -176,6 +176,24 @@ TEST(Transform, RotationTurnsClockwiseOnAYDownScreen)
     EXPECT_TRUE(isNear(Transform().rotate(360).transformPoint(1, 2), Vector2f(1, 2)));
 }
 
+// Angles whose product with pi would overflow a float turn by their remainder with 360.
+TEST(Transform, RotationByAnAngleBeyondTheFloatRangeOfRadiansIsItsRemainder)
+{
+    const float angles[] = {std::numeric_limits<float>::max(), -std::numeric_limits<float>::max(),
+                            -2.1903185e38f, 1.5e38f};
+    for (float angle : angles)
+    {
+        float remainder = static_cast<float>(std::fmod(static_cast<double>(angle), 360.0));
+        if (remainder < 0.f)
+            remainder += 360.f;
+        const Vector2f turned = Transform().rotate(angle).transformPoint(3, 4);
+        EXPECT_TRUE(std::isfinite(turned.x) && std::isfinite(turned.y)) << angle;
+        EXPECT_EQ(Transform().rotate(angle), Transform().rotate(remainder)) << angle;
+        EXPECT_EQ(Transform().rotate(angle, 5, 6), Transform().rotate(remainder, 5, 6)) << angle;
+        EXPECT_TRUE(isNear(Vector2f(std::hypot(turned.x, turned.y), 0.f), Vector2f(5, 0))) << angle;
+    }
+}
+
 TEST(Transform, TransformRectGivesTheBoundingBox)
 {
     struct Case

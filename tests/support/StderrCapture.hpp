@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 // Redirects the process's standard error (C runtime descriptor 2) into a temporary file for
@@ -35,7 +36,7 @@ public:
 private:
     std::string m_path;
     int m_writer = -1;
-    void* m_reader = reinterpret_cast<void*>(-1); // a Win32 HANDLE
+    std::intptr_t m_reader = -1; // a Win32 HANDLE, or a descriptor elsewhere
     int m_saved = -1;
     bool m_active = false;
 };

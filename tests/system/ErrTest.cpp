@@ -1,137 +1,18 @@
 #include <zk/Err.hpp>
 
 #include "support/StderrCapture.hpp"
+#include "support/StderrWrites.hpp"
 
 #include <gtest/gtest.h>
 
-#include <windows.h>
-
 #include <cstdio>
-#include <fcntl.h>
-#include <io.h>
 #include <streambuf>
 #include <string>
 #include <vector>
 
 namespace
 {
-using Pieces = std::vector<std::string>;
-
-// A message-mode pipe: every write made on its client end is read back as one piece, so the
-// number of writes is visible as well as their bytes.
-class MessagePipe
-{
-public:
-    explicit MessagePipe(bool inheritable)
-    {
-        static int counter = 0;
-        const std::string name = "\\\\.\\pipe\\zk-err-test-" +
-                                 std::to_string(GetCurrentProcessId()) + "-" +
-                                 std::to_string(++counter);
-        m_server = CreateNamedPipeA(name.c_str(), PIPE_ACCESS_INBOUND,
-                                    PIPE_TYPE_MESSAGE | PIPE_READMODE_MESSAGE | PIPE_NOWAIT, 1, 0,
-                                    65536, 0, nullptr);
-        SECURITY_ATTRIBUTES attributes = {sizeof(attributes), nullptr, inheritable};
-        m_client =
-            CreateFileA(name.c_str(), GENERIC_WRITE, 0, &attributes, OPEN_EXISTING, 0, nullptr);
-    }
-
-    ~MessagePipe()
-    {
-        if (m_client != INVALID_HANDLE_VALUE)
-            CloseHandle(m_client);
-        if (m_server != INVALID_HANDLE_VALUE)
-            CloseHandle(m_server);
-    }
-
-    MessagePipe(const MessagePipe&) = delete;
-    MessagePipe& operator=(const MessagePipe&) = delete;
-
-    bool isOpen() const
-    {
-        return m_server != INVALID_HANDLE_VALUE && m_client != INVALID_HANDLE_VALUE;
-    }
-
-    // Gives the client end away (to a descriptor that will close it).
-    HANDLE releaseClient()
-    {
-        const HANDLE client = m_client;
-        m_client = INVALID_HANDLE_VALUE;
-        return client;
-    }
-
-    HANDLE client() const { return m_client; }
-
-    // The pieces written so far and not yet taken.
-    Pieces take()
-    {
-        Pieces pieces;
-        std::string piece;
-        for (;;)
-        {
-            char chunk[4096];
-            DWORD count = 0;
-            const BOOL whole = ReadFile(m_server, chunk, sizeof(chunk), &count, nullptr);
-            const DWORD error = whole ? ERROR_SUCCESS : GetLastError();
-            if (!whole && error != ERROR_MORE_DATA)
-                break;
-            piece.append(chunk, count);
-            if (whole)
-            {
-                pieces.push_back(piece);
-                piece.clear();
-            }
-        }
-        return pieces;
-    }
-
-private:
-    HANDLE m_server = INVALID_HANDLE_VALUE;
-    HANDLE m_client = INVALID_HANDLE_VALUE;
-};
-
-// Points descriptor 2 at a message pipe for its lifetime, so each write the C runtime makes on
-// standard error comes back as one piece.
-class StderrWrites
-{
-public:
-    StderrWrites() : m_pipe(false)
-    {
-        if (!m_pipe.isOpen())
-            return;
-        const int descriptor =
-            _open_osfhandle(reinterpret_cast<intptr_t>(m_pipe.releaseClient()), _O_BINARY);
-        std::fflush(stderr);
-        m_saved = _dup(2);
-        m_active = descriptor >= 0 && _dup2(descriptor, 2) == 0;
-        if (descriptor >= 0)
-            _close(descriptor);
-        _setmode(2, _O_BINARY);
-    }
-
-    ~StderrWrites()
-    {
-        std::fflush(stderr);
-        if (m_saved >= 0)
-        {
-            _dup2(m_saved, 2);
-            _close(m_saved);
-        }
-    }
-
-    StderrWrites(const StderrWrites&) = delete;
-    StderrWrites& operator=(const StderrWrites&) = delete;
-
-    bool isActive() const { return m_active; }
-
-    // The writes that have reached descriptor 2 (the C runtime's stream is not flushed).
-    Pieces take() { return m_pipe.take(); }
-
-private:
-    MessagePipe m_pipe;
-    int m_saved = -1;
-    bool m_active = false;
-};
+using Pieces = StderrPieces;
 
 // Reaches the protected overflow of a stream buffer through a derived class.
 struct OverflowAccess : std::streambuf
@@ -141,51 +22,6 @@ struct OverflowAccess : std::streambuf
         return (buffer.*(&OverflowAccess::overflow))(character);
     }
 };
-
-// The folder of this test program, where the helper programs are built too.
-std::wstring programFolder()
-{
-    wchar_t path[MAX_PATH];
-    const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
-    std::wstring folder(path, length);
-    return folder.substr(0, folder.find_last_of(L"\\/") + 1);
-}
-
-struct ChildRun
-{
-    bool started = false;
-    DWORD exitCode = 1;
-    Pieces pieces;
-};
-
-// Runs the exit helper with its standard error on a message pipe and collects every write.
-ChildRun runExitHelper(const std::wstring& argument)
-{
-    ChildRun run;
-    MessagePipe pipe(true);
-    if (!pipe.isOpen())
-        return run;
-
-    const std::wstring program = programFolder() + L"err-at-exit.exe";
-    std::wstring commandLine = L"\"" + program + L"\" " + argument;
-    STARTUPINFOW startup = {};
-    startup.cb = sizeof(startup);
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-    startup.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
-    startup.hStdError = pipe.client();
-    PROCESS_INFORMATION process = {};
-    if (!CreateProcessW(program.c_str(), &commandLine[0], nullptr, nullptr, TRUE, 0, nullptr,
-                        nullptr, &startup, &process))
-        return run;
-    run.started = true;
-    WaitForSingleObject(process.hProcess, 60000);
-    GetExitCodeProcess(process.hProcess, &run.exitCode);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-    run.pieces = pipe.take();
-    return run;
-}
 } // namespace
 
 TEST(Err, AShortMessageIsWrittenInOnePieceAtEndl)
@@ -277,8 +113,7 @@ TEST(Err, TheStreamNeverFailsBecauseOfItsDestination)
     {
         StderrCapture capture;
         ASSERT_TRUE(capture.isActive());
-        std::fflush(stderr);
-        _close(2); // standard error is gone until the capture puts it back
+        closeStderrDescriptor(); // standard error is gone until the capture puts it back
 
         zk::err() << "lost message" << std::endl;
         zk::err() << std::string(200, 'x') << std::endl;
@@ -303,22 +138,32 @@ TEST(Err, TheCaptureSeesExactMessages)
     EXPECT_EQ(capture.take(), "");
 }
 
+// The stream is written at exit, also what a global writes when it is destroyed, before or
+// after the stream's own exit flush (the order of the two is the linker's).
 TEST(Err, PendingBytesAreWrittenAtNormalExit)
 {
     struct Case
     {
-        const wchar_t* argument;
+        const char* argument;
         Pieces expected;
     };
     const Case cases[] = {
-        {L"", {"abc"}},
-        {L"long", {std::string(64, 'x'), std::string(36, 'x')}},
+        {"", {"abc"}},
+        {"long", {std::string(64, 'x'), std::string(36, 'x')}},
     };
     for (const Case& c : cases)
     {
-        const ChildRun run = runExitHelper(c.argument);
-        ASSERT_TRUE(run.started) << "err-at-exit.exe did not start";
-        EXPECT_EQ(run.exitCode, 0u);
-        EXPECT_EQ(run.pieces, c.expected);
+        const HelperRun run = runHelperProgram("err-at-exit", c.argument);
+        ASSERT_TRUE(run.started) << "err-at-exit did not start";
+        EXPECT_EQ(run.exitCode, 0) << c.argument;
+        EXPECT_EQ(run.pieces, c.expected) << c.argument;
     }
+
+    const HelperRun late = runHelperProgram("err-at-exit", "late");
+    ASSERT_TRUE(late.started) << "err-at-exit did not start";
+    EXPECT_EQ(late.exitCode, 0);
+    std::string written;
+    for (const std::string& piece : late.pieces)
+        written += piece;
+    EXPECT_EQ(written, "abcFailed to save image \"late.png\"");
 }

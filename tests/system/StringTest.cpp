@@ -53,10 +53,8 @@ TEST(String, ConstructorsKeepTheCodePoints)
         Utf32 expected;
     };
     const Case cases[] = {
-        {"char", String('\xE9'), {0xE9}},
         {"wchar_t", String(wchar_t(0xD83D)), {0xD83D}},
         {"unsigned int", String(0x110000u), {0x110000}},
-        {"const char*", String("A\xE9"), {0x41, 0xE9}},
         {"std::string with a zero byte", String(std::string("a\0b", 3)), {0x61, 0, 0x62}},
         {"const wchar_t*", String(L"\u00E9t\u00E9"), {0xE9, 0x74, 0xE9}},
         {"std::wstring", String(std::wstring(L"x\0y", 3)), {0x78, 0, 0x79}},
@@ -65,6 +63,13 @@ TEST(String, ConstructorsKeepTheCodePoints)
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.string.toUtf32(), c.expected) << c.what;
+}
+
+TEST(String, AnsiConstructorsReadLatin1UnderTheCLocale)
+{
+    const CLocaleGuard locale("C");
+    EXPECT_EQ(String('\xE9').toUtf32(), Utf32{0xE9});
+    EXPECT_EQ(String("A\xE9").toUtf32(), (Utf32{0x41, 0xE9}));
 }
 
 TEST(String, EncodesToUtf8)

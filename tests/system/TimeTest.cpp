@@ -118,3 +118,48 @@ TEST(Time, ExtremeCountsWrapInsteadOfTrapping)
     EXPECT_EQ((microseconds(min) % microseconds(-1)).asMicroseconds(), 0);
     EXPECT_EQ((microseconds(7) / std::int64_t{-1}).asMicroseconds(), -7);
 }
+
+// Conversions from single-precision seconds that leave the count's range saturate, and NaN
+// gives zero.
+TEST(Time, FloatConversionsSaturate)
+{
+    const std::int64_t min = std::numeric_limits<std::int64_t>::min();
+    const std::int64_t max = std::numeric_limits<std::int64_t>::max();
+    const float infinity = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case
+    {
+        const char* what;
+        Time time;
+        std::int64_t expected;
+    };
+    Time scaled = microseconds(1);
+    scaled *= 1e30f;
+    Time divided = microseconds(-1);
+    divided /= 0.f;
+    const Case cases[] = {
+        {"seconds(1e13)", seconds(1e13f), max},
+        {"seconds(-1e13)", seconds(-1e13f), min},
+        {"seconds(inf)", seconds(infinity), max},
+        {"seconds(-inf)", seconds(-infinity), min},
+        {"seconds(NaN)", seconds(nan), 0},
+        {"seconds(3.4e38)", seconds(std::numeric_limits<float>::max()), max},
+        // 2^63 / 10^6 seconds makes exactly 2^63 microseconds, one beyond the largest count.
+        {"seconds(2^63 / 10^6)", seconds(9223372036854.775808f), max},
+        {"10 s * 1e12", seconds(10.f) * 1e12f, max},
+        {"10 s * -1e12", seconds(10.f) * -1e12f, min},
+        {"1e12 * 10 s", 1e12f * seconds(10.f), max},
+        {"1 us * NaN", microseconds(1) * nan, 0},
+        {"*= 1e30", scaled, max},
+        {"1 us / 0", microseconds(1) / 0.f, max},
+        {"1 us / -0", microseconds(1) / -0.f, min},
+        {"/= 0", divided, min},
+        {"0 / 0", Time::Zero / 0.f, 0},
+        {"max * 1", microseconds(max) * 1.f, max},
+        {"min * 1", microseconds(min) * 1.f, min},
+        // Within the range the conversion still truncates.
+        {"seconds(9.2e12)", seconds(9.2e12f), 9200000267938955264LL},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.time.asMicroseconds(), c.expected) << c.what;
+}

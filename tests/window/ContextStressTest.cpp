@@ -1,12 +1,13 @@
 #include "GlTestSupport.hpp"
 
+#include "support/ProcessObjects.hpp"
+#include "window/ContextRegistryState.hpp"
+
 #include <zk/Clock.hpp>
 #include <zk/Context.hpp>
 #include <zk/Window.hpp>
 
 #include <gtest/gtest.h>
-
-#include <psapi.h>
 
 #include <atomic>
 #include <chrono>
@@ -18,46 +19,11 @@
 namespace
 {
 
-// What the process holds of the system. Wine answers 0 for the three counters of objects and
-// handles, so the windows of the thread, the next handle value (handles are given out lowest
-// free first) and the committed memory (a Mesa context commits megabytes) are watched too.
-struct ProcessObjects
-{
-    DWORD userObjects;
-    DWORD gdiObjects;
-    DWORD handles;
-    int threadWindows;
-    HANDLE nextHandle;
-    SIZE_T committedBytes;
-};
-
-BOOL CALLBACK countWindow(HWND, LPARAM count)
-{
-    ++*reinterpret_cast<int*>(count);
-    return TRUE;
-}
-
-ProcessObjects countObjects()
-{
-    ProcessObjects objects{};
-    objects.userObjects = GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS);
-    objects.gdiObjects = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
-    GetProcessHandleCount(GetCurrentProcess(), &objects.handles);
-    EnumThreadWindows(GetCurrentThreadId(), countWindow,
-                      reinterpret_cast<LPARAM>(&objects.threadWindows));
-    objects.nextHandle = CreateEventW(nullptr, FALSE, FALSE, nullptr);
-    CloseHandle(objects.nextHandle);
-    PROCESS_MEMORY_COUNTERS memory{};
-    GetProcessMemoryInfo(GetCurrentProcess(), &memory, sizeof(memory));
-    objects.committedBytes = memory.PagefileUsage;
-    return objects;
-}
-
 void expectNothingKept(const ProcessObjects& before, const ProcessObjects& after)
 {
     EXPECT_EQ(after.userObjects, before.userObjects);
     EXPECT_EQ(after.gdiObjects, before.gdiObjects);
-    EXPECT_EQ(after.handles, before.handles);
+    EXPECT_EQ(after.handleCount, before.handleCount);
     EXPECT_EQ(after.threadWindows, before.threadWindows);
     EXPECT_EQ(after.nextHandle, before.nextHandle);
     const SIZE_T bound = 32 * 1024 * 1024;
@@ -83,7 +49,7 @@ TEST(ContextStress, ContextCyclesGiveBackWhatTheyTook)
     {
         zk::Context warmUp(zk::ContextSettings(24, 8), 32, 32);
     }
-    const ProcessObjects before = countObjects();
+    const ProcessObjects before = countProcessObjects();
     const zk::Clock clock;
     const int cycles = 1000;
     for (int cycle = 0; cycle < cycles; ++cycle)
@@ -92,7 +58,7 @@ TEST(ContextStress, ContextCyclesGiveBackWhatTheyTook)
         ASSERT_TRUE(drawAndCheck(cycle)) << cycle;
     }
     std::printf("context cycle: %.2f ms\n", clock.getElapsedTime().asSeconds() * 1000.f / cycles);
-    expectNothingKept(before, countObjects());
+    expectNothingKept(before, countProcessObjects());
 }
 
 TEST(ContextStress, WindowCyclesGiveBackWhatTheyTook)
@@ -101,7 +67,7 @@ TEST(ContextStress, WindowCyclesGiveBackWhatTheyTook)
     {
         zk::Window warmUp(zk::VideoMode(64, 48, 32), "warm-up", zk::Style::Titlebar);
     }
-    const ProcessObjects before = countObjects();
+    const ProcessObjects before = countProcessObjects();
     const zk::Clock clock;
     const int cycles = 200;
     zk::Window window;
@@ -114,7 +80,7 @@ TEST(ContextStress, WindowCyclesGiveBackWhatTheyTook)
         window.close();
     }
     std::printf("window cycle: %.2f ms\n", clock.getElapsedTime().asSeconds() * 1000.f / cycles);
-    expectNothingKept(before, countObjects());
+    expectNothingKept(before, countProcessObjects());
 }
 
 TEST(ContextStress, RegistryCyclesGiveBackWhatTheyTook)
@@ -122,7 +88,7 @@ TEST(ContextStress, RegistryCyclesGiveBackWhatTheyTook)
     {
         zk::Context warmUp;
     }
-    const ProcessObjects before = countObjects();
+    const ProcessObjects before = countProcessObjects();
     const zk::Clock clock;
     const int cycles = 200;
     for (int cycle = 0; cycle < cycles; ++cycle)
@@ -132,7 +98,7 @@ TEST(ContextStress, RegistryCyclesGiveBackWhatTheyTook)
     }
     std::printf("registry cycle (shared, internal and one context): %.2f ms\n",
                 clock.getElapsedTime().asSeconds() * 1000.f / cycles);
-    expectNothingKept(before, countObjects());
+    expectNothingKept(before, countProcessObjects());
 }
 
 // Runs `work(thread, iteration)` on eight threads, each many times; false if they did not
@@ -195,7 +161,7 @@ TEST(ContextStress, EightThreadsBringTheRegistryUpAndDown)
                           zk::Context context;
                           return drawAndCheck(thread * 1000 + iteration);
                       });
-    EXPECT_EQ(zk::priv::GlContext::getRegistryState().sharedContext, nullptr);
+    EXPECT_EQ(zk::priv::getContextRegistryState().sharedContext, nullptr);
 }
 
 } // namespace

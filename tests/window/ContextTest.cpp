@@ -1,5 +1,7 @@
 #include "GlTestSupport.hpp"
 
+#include "window/ContextRegistryState.hpp"
+
 #include "support/StderrCapture.hpp"
 
 #include <zk/Context.hpp>
@@ -85,7 +87,7 @@ const std::vector<std::uint8_t> texturePixels = {255, 0, 0,   255, 0,   255, 0, 
 TEST(Context, ADefaultContextIsActiveAndReal)
 {
     Context context;
-    const GlContext::RegistryState state = GlContext::getRegistryState();
+    const zk::priv::ContextRegistryState state = zk::priv::getContextRegistryState();
     EXPECT_NE(state.currentContext, state.internalContext);
     EXPECT_NE(wglGetCurrentContext(), nullptr);
     EXPECT_EQ(wglGetCurrentContext(), renderingContextOf(state.currentContext));
@@ -123,7 +125,7 @@ TEST(Context, AnOffScreenContextHasTheGivenSize)
 TEST(Context, ActivationSwitchesBetweenContexts)
 {
     TestResource resource;
-    const GlContext* internal = GlContext::getRegistryState().internalContext;
+    const GlContext* internal = zk::priv::getContextRegistryState().internalContext;
     Context first;
     const HGLRC firstHandle = wglGetCurrentContext();
     Context second;
@@ -256,17 +258,17 @@ TEST(Context, FindsOpenGLAndWglFunctions)
 TEST(Context, DestroyingTheActiveContextLeavesTheInternalOneActive)
 {
     TestResource resource;
-    const GlContext* internal = GlContext::getRegistryState().internalContext;
+    const GlContext* internal = zk::priv::getContextRegistryState().internalContext;
     HWND hidden = nullptr;
     {
         Context context;
-        hidden =
-            static_cast<const zk::priv::WglContext*>(GlContext::getRegistryState().currentContext)
-                ->getWindow();
+        hidden = static_cast<const zk::priv::WglContext*>(
+                     zk::priv::getContextRegistryState().currentContext)
+                     ->getWindow();
         EXPECT_TRUE(IsWindow(hidden));
     }
     EXPECT_FALSE(IsWindow(hidden));
-    EXPECT_EQ(GlContext::getRegistryState().currentContext, internal);
+    EXPECT_EQ(zk::priv::getContextRegistryState().currentContext, internal);
     EXPECT_EQ(wglGetCurrentContext(), renderingContextOf(internal));
     EXPECT_EQ(clearAndReadPixel(1.f, 0.f, 0.f), (Rgba{255, 0, 0, 255}));
 }

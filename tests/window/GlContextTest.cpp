@@ -1,5 +1,8 @@
 #include "GlTestSupport.hpp"
 
+#include "window/ContextRules.hpp"
+#include "window/ContextRegistryState.hpp"
+
 #include "support/FakeGlDriver.hpp"
 #include "support/StderrCapture.hpp"
 
@@ -100,7 +103,7 @@ TEST(GlContext, ReadsTheVersionOfAnOldDriverFromItsVersionString)
     driver.error = GL_INVALID_ENUM;
     driver.strings[GL_VERSION] = "2.1.2 vendor";
     ContextSettings result(24, 8, 0, 9, 9, ContextSettings::Core);
-    GlContext::readVersionAndFlags(driver, result);
+    zk::priv::readVersionAndFlags(driver, result);
     EXPECT_EQ(result.versionMajor, 2u);
     EXPECT_EQ(result.versionMinor, 1u);
     EXPECT_EQ(result.flags, 0u);
@@ -120,7 +123,7 @@ TEST(GlContext, ReadsTheVersionOfAnOldDriverFromItsVersionString)
         old.error = GL_INVALID_ENUM;
         old.strings[GL_VERSION] = c.version;
         ContextSettings read(0, 0, 0, 4, 6, ContextSettings::Debug);
-        GlContext::readVersionAndFlags(old, read);
+        zk::priv::readVersionAndFlags(old, read);
         EXPECT_EQ(read.versionMajor, c.major) << (c.version ? c.version : "null");
         EXPECT_EQ(read.versionMinor, c.minor) << (c.version ? c.version : "null");
         EXPECT_EQ(read.flags, 0u) << (c.version ? c.version : "null");
@@ -153,7 +156,7 @@ TEST(GlContext, ReadsTheVersionAndAttributesOfAModernDriver)
     {
         FakeGlDriver driver = modernDriver(c.major, c.minor, c.contextFlags, c.profileMask);
         ContextSettings read;
-        GlContext::readVersionAndFlags(driver, read);
+        zk::priv::readVersionAndFlags(driver, read);
         EXPECT_EQ(read.versionMajor, static_cast<unsigned int>(c.major));
         EXPECT_EQ(read.versionMinor, static_cast<unsigned int>(c.minor));
         EXPECT_EQ(read.flags, c.flags) << c.major << "." << c.minor;
@@ -182,7 +185,7 @@ TEST(GlContext, TellsA31CoreContextByItsMissingCompatibilityExtension)
         driver.indexedExtensions = c.extensions;
         driver.integers[GlNumExtensions] = static_cast<int>(c.extensions.size());
         ContextSettings read;
-        GlContext::readVersionAndFlags(driver, read);
+        zk::priv::readVersionAndFlags(driver, read);
         EXPECT_EQ(read.flags, c.flags) << c.what;
     }
 
@@ -191,14 +194,14 @@ TEST(GlContext, TellsA31CoreContextByItsMissingCompatibilityExtension)
     FakeGlDriver noStringi = modernDriver(3, 1, 0, 0);
     noStringi.hasStringi = false;
     ContextSettings read;
-    GlContext::readVersionAndFlags(noStringi, read);
+    zk::priv::readVersionAndFlags(noStringi, read);
     EXPECT_EQ(noStringi.askedIntegers,
               (std::vector<unsigned int>{GlMajorVersion, GlMinorVersion, GlContextFlags}));
 
     FakeGlDriver negative = modernDriver(3, 1, 0, 0);
     negative.indexedExtensions = {"GL_ARB_compatibility"};
     negative.integers[GlNumExtensions] = -1;
-    GlContext::readVersionAndFlags(negative, read);
+    zk::priv::readVersionAndFlags(negative, read);
     EXPECT_EQ(read.flags, ContextSettings::Core);
 }
 
@@ -225,7 +228,7 @@ TEST(GlContext, ComparesWhatWasGrantedWithTheRequest)
         {ContextSettings(24, 8, 4), ContextSettings(24, 8, 4), true},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(GlContext::meetsRequest(c.requested, c.created), c.meets)
+        EXPECT_EQ(zk::priv::meetsRequest(c.requested, c.created), c.meets)
             << c.requested.versionMajor << "." << c.requested.versionMinor << " against "
             << c.created.versionMajor << "." << c.created.versionMinor;
 }
@@ -283,14 +286,14 @@ TEST(GlContext, WarnsAboutAContextThatFallsShortOfTheRequest)
     for (const Case& c : cases)
     {
         StderrCapture capture;
-        GlContext::reportSettings(c.vendor, c.renderer, c.requested, c.created);
+        zk::priv::reportSettings(c.vendor, c.renderer, c.requested, c.created);
         EXPECT_EQ(capture.take(), c.text)
             << (c.vendor ? c.vendor : "null") << " / " << (c.renderer ? c.renderer : "null");
     }
 
     // The booleans leave the stream as they found it.
     StderrCapture capture;
-    GlContext::reportSettings("Mesa", "llvmpipe", settings(3, 0, 0), settings(2, 1, 0));
+    zk::priv::reportSettings("Mesa", "llvmpipe", settings(3, 0, 0), settings(2, 1, 0));
     zk::err() << true << std::endl;
     EXPECT_NE(capture.take().find("debug = false\n1\n"), std::string::npos);
 }
@@ -305,17 +308,17 @@ TEST(GlContext, ActivatingTheCurrentContextCostsNoPlatformCall)
     EXPECT_TRUE(context.setActive(true));
     EXPECT_TRUE(context.setActive(true));
     EXPECT_EQ(context.activations(), 1);
-    EXPECT_EQ(GlContext::getRegistryState().currentContext, &context);
+    EXPECT_EQ(zk::priv::getContextRegistryState().currentContext, &context);
 
     // Ensuring a context changes nothing while one is current.
     TestResource::ensureGlContext();
-    EXPECT_EQ(GlContext::getRegistryState().currentContext, &context);
+    EXPECT_EQ(zk::priv::getContextRegistryState().currentContext, &context);
 }
 
 TEST(GlContext, DeactivationFallsBackToTheInternalContext)
 {
     TestResource resource;
-    const GlContext* internal = GlContext::getRegistryState().internalContext;
+    const GlContext* internal = zk::priv::getContextRegistryState().internalContext;
     ASSERT_NE(internal, nullptr);
 
     CountingContext context;
@@ -324,16 +327,16 @@ TEST(GlContext, DeactivationFallsBackToTheInternalContext)
     // Deactivating a context that is not current changes nothing.
     EXPECT_TRUE(context.setActive(false));
     EXPECT_EQ(context.activations(), 0);
-    EXPECT_EQ(GlContext::getRegistryState().currentContext, internal);
+    EXPECT_EQ(zk::priv::getContextRegistryState().currentContext, internal);
 
     ASSERT_TRUE(context.setActive(true));
     EXPECT_TRUE(other.setActive(false));
-    EXPECT_EQ(GlContext::getRegistryState().currentContext, &context);
+    EXPECT_EQ(zk::priv::getContextRegistryState().currentContext, &context);
 
     // The internal context is really made current again, at the platform level.
     wglMakeCurrent(nullptr, nullptr);
     EXPECT_TRUE(context.setActive(false));
-    EXPECT_EQ(GlContext::getRegistryState().currentContext, internal);
+    EXPECT_EQ(zk::priv::getContextRegistryState().currentContext, internal);
     EXPECT_EQ(wglGetCurrentContext(), renderingContextOf(internal));
     EXPECT_EQ(context.activations(), 1);
 }
@@ -341,31 +344,31 @@ TEST(GlContext, DeactivationFallsBackToTheInternalContext)
 TEST(GlContext, AFailedActivationKeepsTheCurrentContext)
 {
     TestResource resource;
-    const GlContext* internal = GlContext::getRegistryState().internalContext;
+    const GlContext* internal = zk::priv::getContextRegistryState().internalContext;
     CountingContext refusing(false);
 
     EXPECT_FALSE(refusing.setActive(true));
     EXPECT_FALSE(refusing.setActive(true));
     EXPECT_EQ(refusing.activations(), 2);
-    EXPECT_EQ(GlContext::getRegistryState().currentContext, internal);
+    EXPECT_EQ(zk::priv::getContextRegistryState().currentContext, internal);
 }
 
 TEST(GlContext, DestroyingTheCurrentContextLeavesTheInternalOneCurrent)
 {
     TestResource resource;
-    const GlContext* internal = GlContext::getRegistryState().internalContext;
+    const GlContext* internal = zk::priv::getContextRegistryState().internalContext;
     {
         CountingContext context;
         ASSERT_TRUE(context.setActive(true));
         wglMakeCurrent(nullptr, nullptr);
     }
-    EXPECT_EQ(GlContext::getRegistryState().currentContext, internal);
+    EXPECT_EQ(zk::priv::getContextRegistryState().currentContext, internal);
     EXPECT_EQ(wglGetCurrentContext(), renderingContextOf(internal));
 
     // A context that is not current goes without touching the registry.
     auto idle = std::make_unique<CountingContext>();
     idle.reset();
-    EXPECT_EQ(GlContext::getRegistryState().currentContext, internal);
+    EXPECT_EQ(zk::priv::getContextRegistryState().currentContext, internal);
 }
 
 TEST(GlContext, InitializingMakesTheContextCurrentAndReadsTheDriver)
@@ -382,7 +385,7 @@ TEST(GlContext, InitializingMakesTheContextCurrentAndReadsTheDriver)
     // stays current at the platform level, the internal context (Mesa's 4.5 compatibility).
     InitializedContext context;
     EXPECT_EQ(context.activations(), 1);
-    EXPECT_EQ(GlContext::getRegistryState().currentContext, &context);
+    EXPECT_EQ(zk::priv::getContextRegistryState().currentContext, &context);
     EXPECT_GE(context.getSettings().versionMajor * 10 + context.getSettings().versionMinor, 30u);
     EXPECT_EQ(context.getSettings().flags, 0u);
 }
@@ -390,7 +393,7 @@ TEST(GlContext, InitializingMakesTheContextCurrentAndReadsTheDriver)
 TEST(GlContext, EachThreadHasItsOwnInternalContext)
 {
     TestResource resource;
-    const GlContext* mainInternal = GlContext::getRegistryState().internalContext;
+    const GlContext* mainInternal = zk::priv::getContextRegistryState().internalContext;
 
     constexpr int threadCount = 6;
     struct Seen
@@ -409,7 +412,7 @@ TEST(GlContext, EachThreadHasItsOwnInternalContext)
             [&seen, index]
             {
                 TestResource::ensureGlContext();
-                const GlContext::RegistryState state = GlContext::getRegistryState();
+                const zk::priv::ContextRegistryState state = zk::priv::getContextRegistryState();
                 seen[index].internal = state.internalContext;
                 seen[index].current = state.currentContext;
                 seen[index].platformCurrent = wglGetCurrentContext();
@@ -433,7 +436,7 @@ TEST(GlContext, EachThreadHasItsOwnInternalContext)
     }
 
     // The internal contexts outlive their threads, until the registry goes down.
-    EXPECT_EQ(GlContext::getRegistryState().internalContextCount, 1u + threadCount);
+    EXPECT_EQ(zk::priv::getContextRegistryState().internalContextCount, 1u + threadCount);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "GlTestSupport.hpp"
 
+#include "window/ContextRegistryState.hpp"
+
 #include "support/ThreadSignal.hpp"
 
 #include <gtest/gtest.h>
@@ -23,7 +25,7 @@ std::string currentRenderer()
 // What the registry looks like from a thread that holds a resource.
 void expectUpWithInternalContextCurrent()
 {
-    const GlContext::RegistryState state = GlContext::getRegistryState();
+    const zk::priv::ContextRegistryState state = zk::priv::getContextRegistryState();
     ASSERT_NE(state.sharedContext, nullptr);
     ASSERT_NE(state.internalContext, nullptr);
     EXPECT_EQ(state.currentContext, state.internalContext);
@@ -36,18 +38,18 @@ void expectUpWithInternalContextCurrent()
 
 TEST(GlResource, TheFirstResourceBringsTheRegistryUpAndTheLastTearsItDown)
 {
-    ASSERT_EQ(GlContext::getRegistryState().sharedContext, nullptr);
+    ASSERT_EQ(zk::priv::getContextRegistryState().sharedContext, nullptr);
     {
         TestResource first;
         expectUpWithInternalContextCurrent();
-        EXPECT_EQ(GlContext::getRegistryState().internalContextCount, 1u);
+        EXPECT_EQ(zk::priv::getContextRegistryState().internalContextCount, 1u);
         {
             TestResource second;
-            EXPECT_EQ(GlContext::getRegistryState().internalContextCount, 1u);
+            EXPECT_EQ(zk::priv::getContextRegistryState().internalContextCount, 1u);
         }
-        EXPECT_NE(GlContext::getRegistryState().sharedContext, nullptr);
+        EXPECT_NE(zk::priv::getContextRegistryState().sharedContext, nullptr);
     }
-    const GlContext::RegistryState down = GlContext::getRegistryState();
+    const zk::priv::ContextRegistryState down = zk::priv::getContextRegistryState();
     EXPECT_EQ(down.sharedContext, nullptr);
     EXPECT_EQ(down.internalContextCount, 0u);
     EXPECT_EQ(down.currentContext, nullptr);
@@ -61,9 +63,9 @@ TEST(GlResource, TheRegistryComesUpAgainWithFreshContexts)
     {
         TestResource resource;
         expectUpWithInternalContextCurrent();
-        EXPECT_EQ(GlContext::getRegistryState().internalContextCount, 1u) << lifetime;
+        EXPECT_EQ(zk::priv::getContextRegistryState().internalContextCount, 1u) << lifetime;
     }
-    EXPECT_EQ(GlContext::getRegistryState().sharedContext, nullptr);
+    EXPECT_EQ(zk::priv::getContextRegistryState().sharedContext, nullptr);
 }
 
 TEST(GlResource, ACopyIsOneMoreResource)
@@ -73,7 +75,7 @@ TEST(GlResource, ACopyIsOneMoreResource)
     TestResource assigned;
     assigned = copy;
     original.reset();
-    EXPECT_NE(GlContext::getRegistryState().sharedContext, nullptr);
+    EXPECT_NE(zk::priv::getContextRegistryState().sharedContext, nullptr);
 }
 
 TEST(GlResource, AThreadKeptAcrossARestartGetsANewInternalContext)
@@ -84,8 +86,8 @@ TEST(GlResource, AThreadKeptAcrossARestartGetsANewInternalContext)
     ThreadSignal firstDone;
     ThreadSignal restarted;
     ThreadSignal secondDone;
-    GlContext::RegistryState before{};
-    GlContext::RegistryState after{};
+    zk::priv::ContextRegistryState before{};
+    zk::priv::ContextRegistryState after{};
     std::string rendererAfter;
 
     auto main = std::make_optional<TestResource>();
@@ -93,18 +95,18 @@ TEST(GlResource, AThreadKeptAcrossARestartGetsANewInternalContext)
         [&]
         {
             TestResource::ensureGlContext();
-            before = GlContext::getRegistryState();
+            before = zk::priv::getContextRegistryState();
             firstDone.raise();
             if (!restarted.waitFor(std::chrono::seconds(20)))
                 return;
             TestResource::ensureGlContext();
-            after = GlContext::getRegistryState();
+            after = zk::priv::getContextRegistryState();
             rendererAfter = currentRenderer();
             secondDone.raise();
         });
     ASSERT_TRUE(firstDone.waitFor(std::chrono::seconds(20)));
     main.reset();
-    EXPECT_EQ(GlContext::getRegistryState().sharedContext, nullptr);
+    EXPECT_EQ(zk::priv::getContextRegistryState().sharedContext, nullptr);
 
     main.emplace();
     restarted.raise();

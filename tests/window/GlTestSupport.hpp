@@ -52,45 +52,6 @@ inline HGLRC renderingContextOf(const zk::priv::GlContext* context)
                    : nullptr;
 }
 
-// A borderless top-level window of the test's own class, shown without activation, destroyed
-// with the object.
-class TestWindow
-{
-public:
-    TestWindow(int clientWidth, int clientHeight)
-    {
-        static const ATOM atom = registerClass();
-        m_handle =
-            CreateWindowExW(0, reinterpret_cast<LPCWSTR>(static_cast<ULONG_PTR>(atom)),
-                            L"ZELK context test", WS_POPUP, 10, 10, clientWidth, clientHeight,
-                            nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
-        ShowWindow(m_handle, SW_SHOWNOACTIVATE);
-    }
-
-    ~TestWindow()
-    {
-        if (m_handle)
-            DestroyWindow(m_handle);
-    }
-
-    TestWindow(const TestWindow&) = delete;
-    TestWindow& operator=(const TestWindow&) = delete;
-
-    HWND handle() const { return m_handle; }
-
-private:
-    static ATOM registerClass()
-    {
-        WNDCLASSW windowClass = {};
-        windowClass.lpfnWndProc = DefWindowProcW;
-        windowClass.hInstance = GetModuleHandleW(nullptr);
-        windowClass.lpszClassName = L"ZelkContextTestWindow";
-        return RegisterClassW(&windowClass);
-    }
-
-    HWND m_handle = nullptr;
-};
-
 using Rgba = std::array<std::uint8_t, 4>;
 
 // Clears the current context's buffer to the colour and reads its bottom-left pixel back.

@@ -1,7 +1,12 @@
 #include "GlTestSupport.hpp"
 #include "WglLoaderState.hpp"
 
+#include "support/NativeWindow.hpp"
 #include "support/StderrCapture.hpp"
+#include "window/win32/Win32Error.hpp"
+#include "window/win32/WglRules.hpp"
+#include "window/ContextRules.hpp"
+#include "window/ContextRegistryState.hpp"
 #include "window/WindowImpl.hpp"
 
 #include <zk/Context.hpp>
@@ -26,7 +31,7 @@ using zk::priv::WglContext;
 WglContext* sharedContext()
 {
     return const_cast<WglContext*>(
-        static_cast<const WglContext*>(GlContext::getRegistryState().sharedContext));
+        static_cast<const WglContext*>(zk::priv::getContextRegistryState().sharedContext));
 }
 
 TEST(WglContext, PicksTheBestPixelFormat)
@@ -63,7 +68,7 @@ TEST(WglContext, PicksTheBestPixelFormat)
         {"no candidate", 32, ContextSettings(), {}, 0},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(WglContext::pickBestFormat(c.candidates, c.bitsPerPixel, c.request), c.chosen)
+        EXPECT_EQ(zk::priv::pickBestFormat(c.candidates, c.bitsPerPixel, c.request), c.chosen)
             << c.what;
 }
 
@@ -78,7 +83,7 @@ TEST(WglContext, AsksForAlphaOnTheFallbackPathOnlyAt32Bits)
     for (const Case& c : cases)
     {
         const PIXELFORMATDESCRIPTOR descriptor =
-            WglContext::makeFallbackDescriptor(c.bitsPerPixel, ContextSettings(24, 8, 4));
+            zk::priv::makeFallbackDescriptor(c.bitsPerPixel, ContextSettings(24, 8, 4));
         EXPECT_EQ(descriptor.cAlphaBits, c.alphaBits) << c.bitsPerPixel;
         EXPECT_EQ(descriptor.cColorBits, c.bitsPerPixel);
         EXPECT_EQ(descriptor.nSize, 40);
@@ -121,7 +126,7 @@ TEST(WglContext, TriesContextVersionsInOrder)
 {
     AttemptLog log;
     ContextSettings settings(0, 0, 0, 3, 2, ContextSettings::Core);
-    EXPECT_EQ(WglContext::createWithAttributes(settings, true, std::ref(log)), nullptr);
+    EXPECT_EQ(zk::priv::createWithAttributes(settings, true, std::ref(log)), nullptr);
 
     // 3.2 core, 3.2, 3.1 core, 3.1, 3.0 core, 3.0, 2.9 core, 2.9, 2.8 core ... 1.0 core, 1.0.
     std::vector<std::vector<int>> expected;
@@ -136,11 +141,11 @@ TEST(WglContext, TriesContextVersionsInOrder)
     // 1.0 is the last version tried; a request for 0.x tries nothing.
     AttemptLog last;
     ContextSettings lowest(0, 0, 0, 1, 0);
-    EXPECT_EQ(WglContext::createWithAttributes(lowest, true, std::ref(last)), nullptr);
+    EXPECT_EQ(zk::priv::createWithAttributes(lowest, true, std::ref(last)), nullptr);
     EXPECT_EQ(last.lists.size(), 1u);
     AttemptLog none;
     ContextSettings zero(0, 0, 0, 0, 5);
-    EXPECT_EQ(WglContext::createWithAttributes(zero, true, std::ref(none)), nullptr);
+    EXPECT_EQ(zk::priv::createWithAttributes(zero, true, std::ref(none)), nullptr);
     EXPECT_TRUE(none.lists.empty());
 }
 
@@ -170,7 +175,7 @@ TEST(WglContext, KeepsTheAttemptThatSucceeded)
         AttemptLog log;
         log.grantAt = c.grantAt;
         ContextSettings settings = c.request;
-        EXPECT_NE(WglContext::createWithAttributes(settings, true, std::ref(log)), nullptr);
+        EXPECT_NE(zk::priv::createWithAttributes(settings, true, std::ref(log)), nullptr);
         ASSERT_EQ(log.lists.size(), static_cast<std::size_t>(c.grantAt));
         EXPECT_EQ(log.lists.back(), c.lastList);
         EXPECT_EQ(settings.versionMajor, c.major);
@@ -190,7 +195,7 @@ TEST(WglContext, DropsTheAttributesWithoutTheProfileExtension)
     AttemptLog log;
     log.grantAt = 3;
     ContextSettings settings(0, 0, 0, 3, 2, ContextSettings::Core);
-    EXPECT_NE(WglContext::createWithAttributes(settings, false, std::ref(log)), nullptr);
+    EXPECT_NE(zk::priv::createWithAttributes(settings, false, std::ref(log)), nullptr);
     EXPECT_EQ(log.lists,
               (std::vector<std::vector<int>>{
                   {0x2091, 3, 0x2092, 2}, {0x2091, 3, 0x2092, 1}, {0x2091, 3, 0x2092, 0}}));
@@ -202,7 +207,7 @@ TEST(WglContext, DropsTheAttributesWithoutTheProfileExtension)
     AttemptLog plain;
     plain.grantAt = 1;
     ContextSettings defaults;
-    EXPECT_NE(WglContext::createWithAttributes(defaults, false, std::ref(plain)), nullptr);
+    EXPECT_NE(zk::priv::createWithAttributes(defaults, false, std::ref(plain)), nullptr);
     EXPECT_EQ(plain.lists, (std::vector<std::vector<int>>{{0x2091, 1, 0x2092, 1}}));
     EXPECT_EQ(capture.take(), "");
 }
@@ -218,12 +223,11 @@ TEST(WglContext, SendsSmallAddressesToOpenGL32)
     const std::intptr_t small[] = {0, 1, 2, 3, -1};
     for (std::intptr_t value : small)
     {
-        EXPECT_EQ(WglContext::resolveFunction("glClear", reinterpret_cast<PROC>(value)),
+        EXPECT_EQ(zk::priv::resolveFunction("glClear", reinterpret_cast<PROC>(value)),
                   glClearExport)
             << value;
-        EXPECT_EQ(
-            WglContext::resolveFunction("glNoSuchFunctionZELK", reinterpret_cast<PROC>(value)),
-            nullptr)
+        EXPECT_EQ(zk::priv::resolveFunction("glNoSuchFunctionZELK", reinterpret_cast<PROC>(value)),
+                  nullptr)
             << value;
     }
 
@@ -231,7 +235,7 @@ TEST(WglContext, SendsSmallAddressesToOpenGL32)
     const std::intptr_t addresses[] = {4, 0x10000, -2};
     for (std::intptr_t value : addresses)
         EXPECT_EQ(reinterpret_cast<std::intptr_t>(
-                      WglContext::resolveFunction("glClear", reinterpret_cast<PROC>(value))),
+                      zk::priv::resolveFunction("glClear", reinterpret_cast<PROC>(value))),
                   value);
 
     // The real lookup, with and without a current context.
@@ -297,8 +301,8 @@ TEST(WglContext, ReportsVerticalSyncFailures)
 TEST(WglContext, DrawsIntoAnExistingWindow)
 {
     TestResource resource;
-    const GlContext* internal = GlContext::getRegistryState().internalContext;
-    TestWindow window(80, 60);
+    const GlContext* internal = zk::priv::getContextRegistryState().internalContext;
+    NativeWindow window(L"ZelkContextTestWindow", L"ZELK context test", WS_POPUP, 10, 10, 80, 60);
     ASSERT_NE(window.handle(), nullptr);
     {
         StderrCapture capture;
@@ -321,7 +325,7 @@ TEST(WglContext, DrawsIntoAnExistingWindow)
 
     // The window is the application's: it stays, and the internal context takes over.
     EXPECT_TRUE(IsWindow(window.handle()));
-    EXPECT_EQ(GlContext::getRegistryState().currentContext, internal);
+    EXPECT_EQ(zk::priv::getContextRegistryState().currentContext, internal);
     EXPECT_EQ(wglGetCurrentContext(), renderingContextOf(internal));
 
     // A later context on the same window, asking for other buffers, keeps the format the
@@ -351,7 +355,7 @@ TEST(WglContext, AWindowContextSharesWithEveryOther)
 
     // ...is seen by a window context made through the registry on the back-end of an
     // application's window.
-    TestWindow window(40, 30);
+    NativeWindow window(L"ZelkContextTestWindow", L"ZELK context test", WS_POPUP, 10, 10, 40, 30);
     const std::unique_ptr<zk::priv::WindowImpl> impl =
         zk::priv::WindowImpl::create(window.handle());
     ASSERT_EQ(impl->getSystemHandle(), window.handle());
@@ -499,7 +503,7 @@ TEST(WglContext, DoesWithoutTheExtensionsADriverLacks)
         }
         const std::string expected =
             (c.profileDropped ? profileMessage : "") +
-            (GlContext::meetsRequest(c.request, got) ? "" : shortfall(c.request, got));
+            (zk::priv::meetsRequest(c.request, got) ? "" : shortfall(c.request, got));
         EXPECT_EQ(text, expected) << c.what;
         glDeleteTextures(1, &texture);
     }

@@ -1,3 +1,4 @@
+#include "support/NativeWindow.hpp"
 #include "window/win32/DpiAwareness.hpp"
 #include "window/win32/WindowImplWin32.hpp"
 
@@ -646,22 +647,13 @@ LRESULT CALLBACK applicationProcedure(HWND handle, UINT message, WPARAM wParam, 
     return DefWindowProcW(handle, message, wParam, lParam);
 }
 
-HWND createApplicationWindow()
-{
-    WNDCLASSW windowClass = {};
-    windowClass.lpfnWndProc = &applicationProcedure;
-    windowClass.hInstance = GetModuleHandleW(NULL);
-    windowClass.lpszClassName = L"Application window";
-    RegisterClassW(&windowClass);
-    return CreateWindowExW(0, L"Application window", L"App", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10,
-                           10, 300, 200, NULL, NULL, GetModuleHandleW(NULL), NULL);
-}
-
 } // namespace
 
 TEST(WindowImplWin32, AdoptedWindowTranslatesAndPassesEveryMessageOn)
 {
-    const HWND handle = createApplicationWindow();
+    NativeWindow application(L"Application window", L"App", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10,
+                             10, 300, 200, &applicationProcedure);
+    const HWND handle = application.handle();
     ASSERT_NE(handle, nullptr);
     const LONG_PTR original = GetWindowLongPtrW(handle, GWLP_WNDPROC);
 
@@ -690,14 +682,16 @@ TEST(WindowImplWin32, AdoptedWindowTranslatesAndPassesEveryMessageOn)
     applicationMessages.clear();
     SendMessageW(handle, WM_KEYDOWN, 'A', keyFlags(0x1E));
     EXPECT_EQ(applicationMessages, std::vector<UINT>{WM_KEYDOWN});
-    DestroyWindow(handle);
+    application.destroy();
 }
 
 TEST(WindowImplWin32, AdoptedWindowDestroyedFirst)
 {
-    const HWND handle = createApplicationWindow();
+    NativeWindow application(L"Application window", L"App", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10,
+                             10, 300, 200, &applicationProcedure);
+    const HWND handle = application.handle();
     auto window = std::make_unique<WindowImplWin32>(handle);
-    DestroyWindow(handle);
+    application.destroy();
     EXPECT_FALSE(IsWindow(handle));
     window.reset(); // no procedure to give back: nothing happens
     SUCCEED();

@@ -1,4 +1,5 @@
-#include <support/StderrCapture.hpp>
+#include "support/NativeWindow.hpp"
+#include "support/StderrCapture.hpp"
 
 #include <zk/Clock.hpp>
 #include <zk/Event.hpp>
@@ -66,17 +67,6 @@ LRESULT CALLBACK applicationProcedure(HWND handle, UINT message, WPARAM wParam, 
     if (message == WM_CLOSE)
         return 0; // the application keeps its window
     return DefWindowProcW(handle, message, wParam, lParam);
-}
-
-HWND createApplicationWindow()
-{
-    WNDCLASSW windowClass = {};
-    windowClass.lpfnWndProc = &applicationProcedure;
-    windowClass.hInstance = GetModuleHandleW(NULL);
-    windowClass.lpszClassName = L"Window test application";
-    RegisterClassW(&windowClass);
-    return CreateWindowExW(0, L"Window test application", L"App", WS_POPUP | WS_VISIBLE, 20, 20,
-                           160, 120, NULL, NULL, GetModuleHandleW(NULL), NULL);
 }
 
 } // namespace
@@ -255,7 +245,9 @@ TEST(Window, RecreatingReplacesWindowAndContext)
 
 TEST(Window, AdoptedWindow)
 {
-    const HWND handle = createApplicationWindow();
+    NativeWindow application(L"Window test application", L"App", WS_POPUP | WS_VISIBLE, 20, 20, 160,
+                             120, &applicationProcedure);
+    const HWND handle = application.handle();
     ASSERT_NE(handle, nullptr);
     const LONG_PTR procedure = GetWindowLongPtrW(handle, GWLP_WNDPROC);
     {
@@ -282,5 +274,5 @@ TEST(Window, AdoptedWindow)
         EXPECT_EQ(pixelAt(10, 10), 0x0000FFu);
     }
     EXPECT_EQ(GetWindowLongPtrW(handle, GWLP_WNDPROC), procedure);
-    DestroyWindow(handle);
+    application.destroy();
 }

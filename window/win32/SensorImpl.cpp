@@ -1,4 +1,4 @@
-#include "window/win32/SensorImpl.hpp"
+#include "window/SensorImpl.hpp"
 
 namespace zk::priv
 {

@@ -1,4 +1,4 @@
-#include "window/win32/VideoModeImpl.hpp"
+#include "window/VideoModeImpl.hpp"
 
 #include "window/VideoModeList.hpp"
 

@@ -1,27 +1,21 @@
 #include "window/win32/WglContext.hpp"
 
 #include "window/WindowImpl.hpp"
+#include "window/win32/Win32Error.hpp"
 #include "window/win32/WglExtensions.hpp"
+#include "window/win32/WglRules.hpp"
 
 #include <zk/Err.hpp>
 #include <zk/Lock.hpp>
 #include <zk/Mutex.hpp>
 #include <zk/VideoMode.hpp>
 
-#include <climits>
-#include <cstdint>
+#include <memory>
 #include <ostream>
-#include <string>
+#include <vector>
 
 namespace
 {
-
-// The system's text for the calling thread's last error, for the end of a message. The error
-// code must be read before anything else can change it.
-std::string lastErrorText(DWORD errorCode)
-{
-    return zk::priv::getErrorString(errorCode).toAnsiString();
-}
 
 constexpr WORD DescriptorSize = sizeof(PIXELFORMATDESCRIPTOR);
 
@@ -83,9 +77,7 @@ void WglContext::createHiddenWindow(unsigned int width, unsigned int height)
                                         nullptr, GetModuleHandleW(nullptr), nullptr);
     if (!window)
     {
-        const DWORD error = GetLastError();
-        err() << "Failed to create the hidden window of an OpenGL context: " << lastErrorText(error)
-              << std::endl;
+        reportLastError("Failed to create the hidden window of an OpenGL context");
         return;
     }
     ShowWindow(window, SW_HIDE);
@@ -124,10 +116,8 @@ void WglContext::createContext(WglContext* shared, unsigned int bitsPerPixel,
                            : selectBestPixelFormat(m_deviceContext, bitsPerPixel, settings);
     if (format == 0)
     {
-        const DWORD error = GetLastError();
-        err() << "Failed to find a suitable pixel format for device context: "
-              << lastErrorText(error) << std::endl
-              << "Cannot create OpenGL context" << std::endl;
+        reportLastError("Failed to find a suitable pixel format for device context")
+            << "Cannot create OpenGL context" << std::endl;
         return;
     }
 
@@ -139,10 +129,8 @@ void WglContext::createContext(WglContext* shared, unsigned int bitsPerPixel,
 
     if (existingFormat == 0 && !SetPixelFormat(m_deviceContext, format, &descriptor))
     {
-        const DWORD error = GetLastError();
-        err() << "Failed to set pixel format for device context: " << lastErrorText(error)
-              << std::endl
-              << "Cannot create OpenGL context" << std::endl;
+        reportLastError("Failed to set pixel format for device context")
+            << "Cannot create OpenGL context" << std::endl;
         return;
     }
 
@@ -169,9 +157,7 @@ void WglContext::createContext(WglContext* shared, unsigned int bitsPerPixel,
     m_renderingContext = wglCreateContext(m_deviceContext);
     if (!m_renderingContext)
     {
-        const DWORD error = GetLastError();
-        err() << "Failed to create an OpenGL context for this window: " << lastErrorText(error)
-              << std::endl;
+        reportLastError("Failed to create an OpenGL context for this window");
         return;
     }
 
@@ -181,8 +167,7 @@ void WglContext::createContext(WglContext* shared, unsigned int bitsPerPixel,
         Lock lock(mutex);
         if (!wglShareLists(shareHandle, m_renderingContext))
         {
-            const DWORD error = GetLastError();
-            err() << "Failed to share the OpenGL context: " << lastErrorText(error) << std::endl;
+            reportLastError("Failed to share the OpenGL context");
         }
     }
 }
@@ -207,9 +192,7 @@ void WglContext::readFormatSettings(int format, const PIXELFORMATDESCRIPTOR& des
     }
     else
     {
-        const DWORD error = GetLastError();
-        err() << "Failed to retrieve pixel format information: " << lastErrorText(error)
-              << std::endl;
+        reportLastError("Failed to retrieve pixel format information");
         m_settings.depthBits = descriptor.cDepthBits;
         m_settings.stencilBits = descriptor.cStencilBits;
     }
@@ -226,101 +209,8 @@ void WglContext::readFormatSettings(int format, const PIXELFORMATDESCRIPTOR& des
     }
     else
     {
-        const DWORD error = GetLastError();
-        err() << "Failed to retrieve pixel format multisampling information: "
-              << lastErrorText(error) << std::endl;
+        reportLastError("Failed to retrieve pixel format multisampling information");
     }
-}
-
-HGLRC WglContext::createWithAttributes(ContextSettings& settings, bool profileExtension,
-                                       const std::function<HGLRC(const int*)>& create)
-{
-    const std::uint32_t requestedFlags = settings.flags;
-    HGLRC context = nullptr;
-
-    while (!context && settings.versionMajor != 0)
-    {
-        int attributes[10] = {};
-        int count = 0;
-        attributes[count++] = WGL_CONTEXT_MAJOR_VERSION_ARB;
-        attributes[count++] = static_cast<int>(settings.versionMajor);
-        attributes[count++] = WGL_CONTEXT_MINOR_VERSION_ARB;
-        attributes[count++] = static_cast<int>(settings.versionMinor);
-        if (profileExtension)
-        {
-            attributes[count++] = WGL_CONTEXT_PROFILE_MASK_ARB;
-            attributes[count++] = (settings.flags & ContextSettings::Core)
-                                      ? WGL_CONTEXT_CORE_PROFILE_BIT_ARB
-                                      : WGL_CONTEXT_COMPATIBILITY_PROFILE_BIT_ARB;
-            attributes[count++] = WGL_CONTEXT_FLAGS_ARB;
-            attributes[count++] =
-                (settings.flags & ContextSettings::Debug) ? WGL_CONTEXT_DEBUG_BIT_ARB : 0;
-        }
-        else
-        {
-            if (settings.flags & (ContextSettings::Core | ContextSettings::Debug))
-            {
-                err() << "Selecting a profile during context creation is not supported,"
-                      << "disabling comptibility and debug" << std::endl;
-            }
-            settings.flags = ContextSettings::Default;
-        }
-
-        context = create(attributes);
-        if (context)
-            break;
-
-        if (settings.flags != 0)
-        {
-            settings.flags = ContextSettings::Default;
-        }
-        else if (settings.versionMinor > 0)
-        {
-            --settings.versionMinor;
-            settings.flags = requestedFlags;
-        }
-        else
-        {
-            --settings.versionMajor;
-            settings.versionMinor = 9;
-            settings.flags = requestedFlags;
-        }
-    }
-    return context;
-}
-
-int WglContext::pickBestFormat(const std::vector<PixelFormatCandidate>& candidates,
-                               unsigned int bitsPerPixel, const ContextSettings& settings)
-{
-    int bestScore = INT_MAX;
-    int bestFormat = 0;
-    for (const PixelFormatCandidate& candidate : candidates)
-    {
-        const int score =
-            evaluateFormat(bitsPerPixel, settings, candidate.colorBits, candidate.depthBits,
-                           candidate.stencilBits, candidate.samples, candidate.accelerated);
-        if (score < bestScore)
-        {
-            bestScore = score;
-            bestFormat = candidate.format;
-        }
-    }
-    return bestFormat;
-}
-
-PIXELFORMATDESCRIPTOR WglContext::makeFallbackDescriptor(unsigned int bitsPerPixel,
-                                                         const ContextSettings& settings)
-{
-    PIXELFORMATDESCRIPTOR descriptor{};
-    descriptor.nSize = DescriptorSize;
-    descriptor.nVersion = 1;
-    descriptor.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
-    descriptor.iPixelType = PFD_TYPE_RGBA;
-    descriptor.cColorBits = static_cast<BYTE>(bitsPerPixel);
-    descriptor.cDepthBits = static_cast<BYTE>(settings.depthBits);
-    descriptor.cStencilBits = static_cast<BYTE>(settings.stencilBits);
-    descriptor.cAlphaBits = bitsPerPixel == 32 ? 8 : 0;
-    return descriptor;
 }
 
 int WglContext::selectBestPixelFormat(HDC deviceContext, unsigned int bitsPerPixel,
@@ -355,9 +245,7 @@ int WglContext::selectBestPixelFormat(HDC deviceContext, unsigned int bitsPerPix
             if (!wglGetPixelFormatAttribivARB(deviceContext, format, 0, 7, formatAttributes,
                                               values))
             {
-                const DWORD error = GetLastError();
-                err() << "Failed to retrieve pixel format information: " << lastErrorText(error)
-                      << std::endl;
+                reportLastError("Failed to retrieve pixel format information");
                 break;
             }
 
@@ -369,9 +257,7 @@ int WglContext::selectBestPixelFormat(HDC deviceContext, unsigned int bitsPerPix
                 if (!wglGetPixelFormatAttribivARB(deviceContext, format, 0, 2, sampleAttributes,
                                                   sampleValues))
                 {
-                    const DWORD error = GetLastError();
-                    err() << "Failed to retrieve pixel format multisampling information: "
-                          << lastErrorText(error) << std::endl;
+                    reportLastError("Failed to retrieve pixel format multisampling information");
                     break;
                 }
                 samples = sampleValues[0] ? sampleValues[1] : 0;
@@ -414,19 +300,32 @@ GlContext::Function WglContext::getFunction(const char* name)
     return resolveFunction(name, wglGetProcAddress(name));
 }
 
-GlContext::Function WglContext::resolveFunction(const char* name, PROC wglAddress)
-{
-    // Some drivers answer 1, 2, 3 or -1 instead of null.
-    const auto value = reinterpret_cast<std::intptr_t>(wglAddress);
-    if (value != 0 && value != 1 && value != 2 && value != 3 && value != -1)
-        return reinterpret_cast<Function>(wglAddress);
+// The registry's back-end: its contexts are WGL's.
 
-    static HMODULE module = nullptr;
-    if (!module)
-        module = GetModuleHandleA("OpenGL32.dll");
-    if (!module)
-        return nullptr;
-    return reinterpret_cast<Function>(GetProcAddress(module, name));
+std::unique_ptr<GlContext> GlContext::createPlatformContext(GlContext* shared)
+{
+    return std::make_unique<WglContext>(static_cast<WglContext*>(shared));
+}
+
+std::unique_ptr<GlContext> GlContext::createPlatformContext(GlContext* shared,
+                                                            const ContextSettings& settings,
+                                                            unsigned int width, unsigned int height)
+{
+    return std::make_unique<WglContext>(static_cast<WglContext*>(shared), settings, width, height);
+}
+
+std::unique_ptr<GlContext> GlContext::createPlatformContext(GlContext* shared,
+                                                            const ContextSettings& settings,
+                                                            const WindowImpl* owner,
+                                                            unsigned int bitsPerPixel)
+{
+    return std::make_unique<WglContext>(static_cast<WglContext*>(shared), settings, owner,
+                                        bitsPerPixel);
+}
+
+GlContext::Function GlContext::getPlatformFunction(const char* name)
+{
+    return WglContext::getFunction(name);
 }
 
 void ensureExtensionsInit(HDC deviceContext)
@@ -437,14 +336,6 @@ void ensureExtensionsInit(HDC deviceContext)
         initialized = true;
         zkwgl_LoadFunctions(deviceContext);
     }
-}
-
-String getErrorString(DWORD errorCode)
-{
-    wchar_t buffer[256] = {};
-    FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, errorCode,
-                   0, buffer, static_cast<DWORD>(sizeof(buffer) / sizeof(buffer[0])), nullptr);
-    return String(buffer);
 }
 
 void setSwapInterval(bool enabled, int swapControlFlag, BOOL(WINAPI* swapInterval)(int))

@@ -4,28 +4,12 @@
 
 #include "window/GlContext.hpp"
 
-#include <zk/String.hpp>
-
 #include <windows.h>
-
-#include <functional>
-#include <vector>
 
 namespace zk::priv
 {
 
 class WindowImpl;
-
-// What one pixel format offers, as the driver describes it.
-struct ZK_WINDOW_INTERNAL PixelFormatCandidate
-{
-    int format;    // the format's index
-    int colorBits; // red + green + blue + alpha
-    int depthBits;
-    int stencilBits;
-    int samples; // 0 without multisampling
-    bool accelerated;
-};
 
 // An OpenGL context of WGL, drawing into a hidden window of its own (the registry's contexts
 // and off-screen contexts) or into an existing window. It chooses the best pixel format for
@@ -64,27 +48,6 @@ public:
     // OpenGL32.dll.
     static Function getFunction(const char* name);
 
-    // getFunction with wglGetProcAddress's answer given: the small values some drivers return
-    // instead of null send the lookup to OpenGL32.dll.
-    static Function resolveFunction(const char* name, PROC wglAddress);
-
-    // The best of the candidates for the request (the first of equal scores), 0 when there is
-    // none.
-    static int pickBestFormat(const std::vector<PixelFormatCandidate>& candidates,
-                              unsigned int bitsPerPixel, const ContextSettings& settings);
-
-    // The descriptor handed to ChoosePixelFormat when the driver cannot list its formats.
-    static PIXELFORMATDESCRIPTOR makeFallbackDescriptor(unsigned int bitsPerPixel,
-                                                        const ContextSettings& settings);
-
-    // Creates a context through an attribute list, trying the version and attributes of
-    // `settings` first and falling back step by step (without the attributes, then the next
-    // lower version) until `create` succeeds or the version reaches 0. `settings` is left
-    // with what the successful attempt asked for. Without the profile extension no attribute
-    // can be asked for, which err() is told.
-    static HGLRC createWithAttributes(ContextSettings& settings, bool profileExtension,
-                                      const std::function<HGLRC(const int* attributes)>& create);
-
 protected:
     bool makeCurrent() override;
 
@@ -105,10 +68,6 @@ private:
 
 // Loads the WGL extensions the first time it is called in the process.
 ZK_WINDOW_INTERNAL void ensureExtensionsInit(HDC deviceContext);
-
-// The system's text for a Win32 error code, with the line break it ends with; empty when the
-// system has none.
-ZK_WINDOW_INTERNAL String getErrorString(DWORD errorCode);
 
 // Turns vertical sync on or off through the swap-control extension whose loader flag and
 // entry point are given; writes "Setting vertical sync failed" when the driver refuses, and

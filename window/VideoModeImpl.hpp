@@ -9,7 +9,7 @@
 namespace zk::priv
 {
 
-// Reads the display modes of the primary display.
+// Reads the display modes of the primary display (defined by the back-end).
 class ZK_WINDOW_INTERNAL VideoModeImpl
 {
 public:

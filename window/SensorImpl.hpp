@@ -8,7 +8,8 @@
 namespace zk::priv
 {
 
-// The sensor back-end. Windows offers none: no type is available and every value is (0, 0, 0).
+// The sensor back-end (defined in win32/). Windows offers none: no type is available and
+// every value is (0, 0, 0).
 class ZK_WINDOW_INTERNAL SensorImpl
 {
 public:

@@ -1,0 +1,67 @@
+# The portable core of the library built natively on Linux with clang, for the sanitizer run
+# (sanitize/) and the fuzzers (fuzz/): the generated zk/Config.hpp of a static build, the
+# image sources and their Debian libraries, and the sanitizer options.
+
+get_filename_component(ZK_ROOT "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
+
+# AddressSanitizer and UndefinedBehaviorSanitizer, which halts at its first report; Debian's
+# clang counts float-cast-overflow in "undefined" (a float too large for its integer halts).
+set(ZK_SANITIZERS address,undefined)
+set(ZK_SANITIZER_COMPILE_OPTIONS -g -O1 -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+
+# C++17 with clang, and zk/Config.hpp for a static build, with the library's version, in
+# <binary dir>/include.
+macro(zk_native_project)
+  set(CMAKE_CXX_STANDARD 17)
+  set(CMAKE_CXX_STANDARD_REQUIRED ON)
+  set(CMAKE_CXX_EXTENSIONS OFF)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "${PROJECT_NAME} needs clang (configure with CC=clang CXX=clang++)")
+  endif()
+  zk_native_config_header()
+endmacro()
+
+function(zk_native_config_header)
+  file(STRINGS "${ZK_ROOT}/CMakeLists.txt" zk_project REGEX "^project\\(ZELK VERSION")
+  string(REGEX MATCH "([0-9]+)\\.([0-9]+)\\.([0-9]+)" PROJECT_VERSION "${zk_project}")
+  set(PROJECT_VERSION_MAJOR "${CMAKE_MATCH_1}")
+  set(PROJECT_VERSION_MINOR "${CMAKE_MATCH_2}")
+  set(PROJECT_VERSION_PATCH "${CMAKE_MATCH_3}")
+  set(ZK_SHARED_LIBS_VALUE 0)
+  configure_file("${ZK_ROOT}/include/zk/Config.hpp.in"
+                 "${PROJECT_BINARY_DIR}/include/zk/Config.hpp" @ONLY)
+endfunction()
+
+# What image loading and saving need, and nothing of the window or OpenGL code.
+set(ZK_NATIVE_IMAGE_SOURCES
+  graphics/BmpDecoder.cpp
+  graphics/GifChecks.cpp
+  graphics/HdrChecks.cpp
+  graphics/Image.cpp
+  graphics/ImageDecoders.cpp
+  graphics/ImageLoader.cpp
+  graphics/JpegDecoder.cpp
+  graphics/JpegWriter.cpp
+  graphics/PngDecoder.cpp
+  graphics/PnmDecoder.cpp
+  graphics/PsdChecks.cpp
+  graphics/StbDecoder.cpp
+  graphics/StbImage.cpp
+  graphics/StbWriters.cpp
+  graphics/TgaChecks.cpp
+)
+list(TRANSFORM ZK_NATIVE_IMAGE_SOURCES PREPEND "${ZK_ROOT}/")
+
+# Debian's libjpeg-turbo, libspng, zlib and stb, as the image sources use them.
+function(zk_link_native_image_libraries target)
+  find_package(JPEG REQUIRED)
+  find_package(ZLIB REQUIRED)
+  find_path(SPNG_INCLUDE_DIR spng.h REQUIRED)
+  find_library(SPNG_LIBRARY spng REQUIRED)
+  find_path(STB_INCLUDE_DIR stb_image.h PATHS /usr/include/stb NO_DEFAULT_PATH REQUIRED)
+  target_include_directories(${target} SYSTEM PRIVATE "${STB_INCLUDE_DIR}" "${SPNG_INCLUDE_DIR}")
+  target_link_libraries(${target} PUBLIC "${SPNG_LIBRARY}" JPEG::JPEG ZLIB::ZLIB)
+  set(STB_INCLUDE_DIR "${STB_INCLUDE_DIR}" PARENT_SCOPE)
+  # stb's implementation is not ours to keep warning-free.
+  set_source_files_properties("${ZK_ROOT}/graphics/StbImage.cpp" PROPERTIES COMPILE_OPTIONS -w)
+endfunction()

@@ -1,0 +1,23 @@
+# The test sources that need nothing of Windows: built into the Windows test programs and, by
+# sanitize/, natively under the sanitizers. Names relative to tests/system and tests/graphics.
+set(ZK_PORTABLE_SYSTEM_TESTS
+  ErrTest.cpp
+  StringTest.cpp
+  TimeTest.cpp
+  UtfTest.cpp
+)
+set(ZK_PORTABLE_GRAPHICS_TESTS
+  AllocationCounter.cpp
+  BlendModeTest.cpp
+  ColorTest.cpp
+  ImageFaultTest.cpp
+  ImageLoaderCorpusTest.cpp
+  ImageLoaderTest.cpp
+  ImageTest.cpp
+  RectTest.cpp
+  RenderStatesTest.cpp
+  TransformableTest.cpp
+  TransformTest.cpp
+  VertexTest.cpp
+  ViewTest.cpp
+)

@@ -1,0 +1,56 @@
+#include "support/ProcessObjects.hpp"
+
+#include <psapi.h>
+
+#include <cstdint>
+
+namespace
+{
+
+BOOL CALLBACK countWindow(HWND, LPARAM count)
+{
+    ++*reinterpret_cast<int*>(count);
+    return TRUE;
+}
+
+BOOL CALLBACK countOwnWindow(HWND window, LPARAM count)
+{
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    if (process == GetCurrentProcessId())
+        ++*reinterpret_cast<int*>(count);
+    return TRUE;
+}
+
+int countOpenHandles()
+{
+    // Handle values are multiples of 4.
+    int count = 0;
+    for (std::uintptr_t value = 4; value < 0x10000; value += 4)
+    {
+        DWORD flags = 0;
+        if (GetHandleInformation(reinterpret_cast<HANDLE>(value), &flags))
+            ++count;
+    }
+    return count;
+}
+
+} // namespace
+
+ProcessObjects countProcessObjects()
+{
+    ProcessObjects objects{};
+    objects.userObjects = GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS);
+    objects.gdiObjects = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
+    GetProcessHandleCount(GetCurrentProcess(), &objects.handleCount);
+    objects.openHandles = countOpenHandles();
+    EnumThreadWindows(GetCurrentThreadId(), countWindow,
+                      reinterpret_cast<LPARAM>(&objects.threadWindows));
+    EnumWindows(&countOwnWindow, reinterpret_cast<LPARAM>(&objects.processWindows));
+    objects.nextHandle = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    CloseHandle(objects.nextHandle);
+    PROCESS_MEMORY_COUNTERS memory{};
+    GetProcessMemoryInfo(GetCurrentProcess(), &memory, sizeof(memory));
+    objects.committedBytes = memory.PagefileUsage;
+    return objects;
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <windows.h>
+
+#include <cstddef>
+
+// What the process holds of the system, counted several ways: Wine answers 0 for the system's
+// own counters of objects and handles, so the handles are also found one by one, the windows
+// listed, the next handle value taken (handles are given out lowest free first) and the
+// committed memory read (a Mesa context commits megabytes).
+struct ProcessObjects
+{
+    DWORD userObjects;
+    DWORD gdiObjects;
+    DWORD handleCount;  // the system's count
+    int openHandles;    // handle values found open
+    int threadWindows;  // windows of the calling thread
+    int processWindows; // top-level windows of the process
+    HANDLE nextHandle;  // the value the next handle gets
+    std::size_t committedBytes;
+};
+
+ProcessObjects countProcessObjects();
