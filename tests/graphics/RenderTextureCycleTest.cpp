@@ -1,4 +1,5 @@
 #include "graphics/RenderSupport.hpp"
+#include "support/ProcessObjects.hpp"
 
 #include <zk/RectangleShape.hpp>
 #include <zk/RenderTexture.hpp>
@@ -6,35 +7,11 @@
 
 #include <gtest/gtest.h>
 
-#include <psapi.h>
-
 #include <cstdio>
 #include <vector>
 
 namespace
 {
-
-// The memory committed to the process alone (Wine reports it as the page-file usage).
-std::size_t committedBytes()
-{
-    PROCESS_MEMORY_COUNTERS counters = {};
-    counters.cb = sizeof(counters);
-    K32GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof(counters));
-    return counters.PagefileUsage;
-}
-
-BOOL CALLBACK countWindow(HWND, LPARAM count)
-{
-    ++*reinterpret_cast<int*>(count);
-    return TRUE;
-}
-
-int threadWindows()
-{
-    int count = 0;
-    EnumThreadWindows(GetCurrentThreadId(), &countWindow, reinterpret_cast<LPARAM>(&count));
-    return count;
-}
 
 // One render texture made, drawn into, shown in the window and destroyed; its texture's name.
 unsigned int cycle(zk::RenderWindow& window)
@@ -61,29 +38,33 @@ TEST(RenderTexture, ThousandCyclesReturnWhatTheyTook)
     for (int i = 0; i < 50; ++i)
         ASSERT_NE(cycle(*window), 0u);
 
-    const std::size_t memoryBefore = committedBytes();
-    const int windowsBefore = threadWindows();
+    const ProcessObjects before = countProcessObjects();
     std::vector<unsigned int> names;
     for (int i = 0; i < 1000; ++i)
     {
         names.push_back(cycle(*window));
         ASSERT_NE(names.back(), 0u) << "cycle " << i;
     }
-    const std::size_t memoryAfter = committedBytes();
-    const int windowsAfter = threadWindows();
+    const ProcessObjects after = countProcessObjects();
 
     ASSERT_TRUE(window->setActive(true));
     int textures = 0;
     for (unsigned int name : names)
         textures += glIsTexture(name) ? 1 : 0;
     EXPECT_EQ(textures, 0);
-    EXPECT_EQ(windowsAfter, windowsBefore);
+    EXPECT_EQ(after.userObjects, before.userObjects);
+    EXPECT_EQ(after.gdiObjects, before.gdiObjects);
+    EXPECT_EQ(after.openHandles, before.openHandles);
+    EXPECT_EQ(after.threadWindows, before.threadWindows);
+    EXPECT_EQ(after.processWindows, before.processWindows);
+    EXPECT_EQ(after.nextHandle, before.nextHandle);
 
     const double growth =
-        (static_cast<double>(memoryAfter) - static_cast<double>(memoryBefore)) / (1024.0 * 1024.0);
+        (static_cast<double>(after.committedBytes) - static_cast<double>(before.committedBytes)) /
+        (1024.0 * 1024.0);
     std::printf("committed memory %.1f MiB before, %.1f MiB after 1000 cycles (%+.2f MiB)\n",
-                static_cast<double>(memoryBefore) / (1024.0 * 1024.0),
-                static_cast<double>(memoryAfter) / (1024.0 * 1024.0), growth);
+                static_cast<double>(before.committedBytes) / (1024.0 * 1024.0),
+                static_cast<double>(after.committedBytes) / (1024.0 * 1024.0), growth);
     // One 64 x 64 texture kept per cycle would be 16 MiB, one context far more.
     EXPECT_LT(growth, 2.0);
 }
