@@ -30,6 +30,9 @@ bool isAxisAligned(const Vertex (&corners)[4])
     const Vector2f& b = corners[1].position;
     const Vector2f& c = corners[2].position;
     const Vector2f& d = corners[3].position;
+    // A turned quad's first side is well off both axes; this settles most quads cheaply.
+    if (std::fabs(a.x - b.x) > 0.01f && std::fabs(a.y - b.y) > 0.01f)
+        return false;
     return (same(a.x, b.x) && same(c.x, d.x) && same(a.y, c.y) && same(b.y, d.y)) ||
            (same(a.y, b.y) && same(c.y, d.y) && same(a.x, c.x) && same(b.x, d.x));
 }
@@ -95,16 +98,11 @@ void SpriteBatch::add(const Transform& transform, const IntRect& textureRect, co
     // sprite's strip: (1, 2, 3) where it fills the quad as a rectangle, (2, 1, 3) where it sets
     // up two triangles. The order decides how texture coordinates round on texel edges, so
     // the batch then looks exactly as the sprites drawn one by one.
-    const std::size_t first = m_vertices.size();
-    m_vertices.resize(first + 6);
-    Vertex* out = m_vertices.data() + first;
     const bool aligned = isAxisAligned(corners);
-    out[0] = corners[0];
-    out[1] = corners[1];
-    out[2] = corners[2];
-    out[3] = corners[aligned ? 1 : 2];
-    out[4] = corners[aligned ? 2 : 1];
-    out[5] = corners[3];
+    const Vertex triangles[6] = {
+        corners[0], corners[1], corners[2], corners[aligned ? 1 : 2], corners[aligned ? 2 : 1],
+        corners[3]};
+    m_vertices.insert(m_vertices.end(), triangles, triangles + 6);
 }
 
 void SpriteBatch::add(const Vector2f& position, float rotation, const Vector2f& scale,

@@ -195,7 +195,7 @@ void compare(zk::RenderWindow& window, unsigned int textureSize, int count, bool
 {
     zk::Texture texture;
     texture.loadFromImage(pattern(textureSize), zk::IntRect());
-    const Scene scene{window, texture, placements(count), 10, turning};
+    const Scene scene{window, texture, placements(count), 50, turning};
 
     // A round to warm up, then rounds taken in turns, since a shared machine's load comes
     // and goes; medians are printed.
