@@ -1,7 +1,8 @@
 include(GNUInstallDirs)
 
 # Third-party code, all of it from Debian's packages (or the project's cross build of them):
-# stb_image / stb_image_write headers, libjpeg-turbo, and GoogleTest's sources.
+# stb_image / stb_image_write headers, libjpeg-turbo, libspng, zlib, FreeType, and GoogleTest's
+# sources.
 
 find_path(ZK_STB_INCLUDE_DIR stb_image.h
           HINTS /usr/include/stb
@@ -12,12 +13,13 @@ if(NOT ZK_STB_INCLUDE_DIR)
                       "does), or set ZK_STB_INCLUDE_DIR to the folder that holds it")
 endif()
 
-# The image libraries for Windows, libjpeg-turbo, libspng and zlib: the copies tools/setup.sh
-# builds into deps/mingw, or those JPEG_ROOT, SPNG_ROOT and ZLIB_ROOT name. A cross build looks
-# only under its find roots, so these folders are made roots as well.
+# The image and font libraries for Windows, libjpeg-turbo, libspng, zlib and FreeType: the copies
+# tools/setup.sh builds into deps/mingw, or those JPEG_ROOT, SPNG_ROOT, ZLIB_ROOT and
+# FREETYPE_ROOT name. A cross build looks only under its find roots, so these folders are made
+# roots as well.
 set(ZK_DEPS_PREFIX "${PROJECT_SOURCE_DIR}/deps/mingw")
 foreach(root "${JPEG_ROOT}" "$ENV{JPEG_ROOT}" "${SPNG_ROOT}" "$ENV{SPNG_ROOT}" "${ZLIB_ROOT}"
-             "$ENV{ZLIB_ROOT}" "${ZK_DEPS_PREFIX}")
+             "$ENV{ZLIB_ROOT}" "${FREETYPE_ROOT}" "$ENV{FREETYPE_ROOT}" "${ZK_DEPS_PREFIX}")
   if(root AND IS_DIRECTORY "${root}")
     list(APPEND CMAKE_FIND_ROOT_PATH "${root}")
     list(APPEND CMAKE_PREFIX_PATH "${root}")
@@ -46,8 +48,21 @@ if(spng_name MATCHES "spng_static$")
   target_compile_definitions(zk-spng INTERFACE SPNG_STATIC)
 endif()
 
+# FreeType, static, built with zlib for its compressed fonts.
+find_path(ZK_FREETYPE_INCLUDE_DIR ft2build.h PATH_SUFFIXES freetype2
+          DOC "Folder holding FreeType's ft2build.h")
+find_library(ZK_FREETYPE_LIBRARY NAMES freetype DOC "FreeType, static or import library")
+if(NOT ZK_FREETYPE_INCLUDE_DIR OR NOT ZK_FREETYPE_LIBRARY)
+  message(FATAL_ERROR "FreeType for Windows was not found: run tools/setup.sh, or set "
+                      "FREETYPE_ROOT to a folder with include/freetype2/ft2build.h and "
+                      "lib/libfreetype.a")
+endif()
+add_library(zk-freetype INTERFACE)
+target_include_directories(zk-freetype SYSTEM INTERFACE "${ZK_FREETYPE_INCLUDE_DIR}")
+target_link_libraries(zk-freetype INTERFACE "${ZK_FREETYPE_LIBRARY}" ZLIB::ZLIB)
+
 # The library files themselves, in link order, which an installed static build takes along.
-set(ZK_BUNDLED_LIBRARIES "${ZK_SPNG_LIBRARY}")
+set(ZK_BUNDLED_LIBRARIES "${ZK_SPNG_LIBRARY}" "${ZK_FREETYPE_LIBRARY}")
 foreach(package ZLIB JPEG)
   if(${package}_LIBRARY_RELEASE)
     list(APPEND ZK_BUNDLED_LIBRARIES "${${package}_LIBRARY_RELEASE}")

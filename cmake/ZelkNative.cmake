@@ -35,6 +35,7 @@ endfunction()
 # What image loading and saving need, and nothing of the window or OpenGL code.
 set(ZK_NATIVE_IMAGE_SOURCES
   graphics/BmpDecoder.cpp
+  graphics/FileBytes.cpp
   graphics/GifChecks.cpp
   graphics/HdrChecks.cpp
   graphics/Image.cpp

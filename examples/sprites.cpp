@@ -1,10 +1,13 @@
 // Sprites: a few hundred tinted sprites drifting and turning in a window, all cut from one
-// texture that is painted in code. A left click adds a sprite where it lands; the title shows
-// the number of sprites and the frame rate; Escape or the close button ends the program.
+// texture that is painted in code. A left click adds a sprite where it lands; the title and a
+// counter drawn as text at the top left show the number of sprites and the frame rate; Escape
+// or the close button ends the program. The counter's font is DejaVu Sans beside the program
+// (the build puts it there), else Arial of Windows; without either only the title shows it.
 
 #include <zk/Graphics.hpp>
 
 #include <cmath>
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -72,6 +75,36 @@ std::string makeTitle(std::size_t sprites, unsigned int framesPerSecond)
            std::to_string(framesPerSecond) + " fps";
 }
 
+std::string makeCounter(std::size_t sprites, unsigned int framesPerSecond)
+{
+    return std::to_string(sprites) + " sprites\n" + std::to_string(framesPerSecond) + " fps";
+}
+
+// The first of the fonts that exists and loads.
+bool loadCounterFont(zk::Font& font)
+{
+    for (const char* path : {"DejaVuSans.ttf", "C:/Windows/Fonts/arial.ttf"})
+        if (std::ifstream(path).good() && font.loadFromFile(path))
+            return true;
+    return false;
+}
+
+// The counter in white on a dark panel, drawn over the sprites; the view shows the window's
+// pixels.
+void drawCounter(zk::RenderWindow& window, const zk::Text& counter)
+{
+    const zk::FloatRect bounds = counter.getGlobalBounds();
+    const float right = bounds.left + bounds.width + 8.f;
+    const float bottom = bounds.top + bounds.height + 8.f;
+    const zk::Color panel(10, 12, 20);
+    const zk::Vertex corners[4] = {zk::Vertex(zk::Vector2f(0.f, 0.f), panel),
+                                   zk::Vertex(zk::Vector2f(0.f, bottom), panel),
+                                   zk::Vertex(zk::Vector2f(right, 0.f), panel),
+                                   zk::Vertex(zk::Vector2f(right, bottom), panel)};
+    window.draw(corners, 4, zk::PrimitiveType::TriangleStrip);
+    window.draw(counter);
+}
+
 } // namespace
 
 int main()
@@ -91,6 +124,11 @@ int main()
     std::vector<Mover> movers;
     for (int i = 0; i < 300; ++i)
         movers.push_back(makeMover(texture, zk::Vector2f(across(random), down(random)), random));
+
+    zk::Font font;
+    const bool hasFont = loadCounterFont(font);
+    zk::Text counter(makeCounter(movers.size(), 0), font, 18);
+    counter.setPosition(8.f, 2.f);
 
     zk::Clock frameClock;
     zk::Clock titleClock;
@@ -115,6 +153,7 @@ int main()
                     window.mapPixelToCoords(zk::Vector2i(event.mouseButton.x, event.mouseButton.y));
                 movers.push_back(makeMover(texture, point, random));
                 window.setTitle(makeTitle(movers.size(), framesPerSecond));
+                counter.setString(makeCounter(movers.size(), framesPerSecond));
             }
             else if (event.kind == zk::Event::SizeChanged)
             {
@@ -135,6 +174,8 @@ int main()
         window.clear(zk::Color(24, 28, 40));
         for (const Mover& mover : movers)
             window.draw(mover.sprite);
+        if (hasFont)
+            drawCounter(window, counter);
         window.display();
 
         ++frames;
@@ -144,6 +185,7 @@ int main()
                 std::lround(static_cast<float>(frames) / titleClock.restart().asSeconds()));
             frames = 0;
             window.setTitle(makeTitle(movers.size(), framesPerSecond));
+            counter.setString(makeCounter(movers.size(), framesPerSecond));
         }
     }
 

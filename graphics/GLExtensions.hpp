@@ -7,22 +7,8 @@
 
 #include "graphics/GLLoader.hpp"
 
-#include <zk/Mutex.hpp>
-
-#include <atomic>
-
 namespace zk::priv
 {
-
-class GlDriver;
-
-// The once-only state of the extension load: whether it is done, and the lock that a caller
-// arriving while another thread loads waits on.
-struct GlExtensionsLoad
-{
-    Mutex mutex;
-    std::atomic<bool> done{false};
-};
 
 // Loads the extensions of the current context the first time it is called in the process
 // (a context must be current). A thread calling it while another one loads waits until the
@@ -30,9 +16,5 @@ struct GlExtensionsLoad
 // than 1.1, or one whose version cannot be read, is reported on err(); loading goes on
 // regardless.
 ZK_GRAPHICS_INTERNAL void ensureExtensionsInit();
-
-// ensureExtensionsInit over `driver`, the version cache and the once-only state, for tests.
-ZK_GRAPHICS_INTERNAL void initializeGlExtensions(GlDriver& driver, int& majorVersion,
-                                                 int& minorVersion, GlExtensionsLoad& load);
 
 } // namespace zk::priv

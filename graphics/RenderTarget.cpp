@@ -1,11 +1,16 @@
 #include <zk/RenderTarget.hpp>
 
 #include "graphics/GLExtensions.hpp"
+#include "window/ContextChanges.hpp"
 
 #include <zk/Drawable.hpp>
 #include <zk/Err.hpp>
 #include <zk/Shader.hpp>
 #include <zk/Texture.hpp>
+
+#include <windows.h>
+
+#include <cstddef>
 
 namespace zk
 {
@@ -58,19 +63,19 @@ GLenum primitiveToGl(PrimitiveType type)
 void pointArraysAt(const Vertex* vertices)
 {
     const char* base = reinterpret_cast<const char*>(vertices);
-    glVertexPointer(2, GL_FLOAT, sizeof(Vertex), base + 0);
-    glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(Vertex), base + 8);
-    glTexCoordPointer(2, GL_FLOAT, sizeof(Vertex), base + 12);
+    glVertexPointer(2, GL_FLOAT, sizeof(Vertex), base + offsetof(Vertex, position));
+    glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(Vertex), base + offsetof(Vertex, color));
+    glTexCoordPointer(2, GL_FLOAT, sizeof(Vertex), base + offsetof(Vertex, texCoords));
 }
 
 } // namespace
 
 void RenderTarget::clear(const Color& color)
 {
-    if (!activate(true))
+    // The bound texture stays: glClear does not use it, and the next draw of the same texture
+    // need not bind it again.
+    if (!ensureActive())
         return;
-
-    applyTexture(nullptr);
 
     glClearColor(color.r / 255.f, color.g / 255.f, color.b / 255.f, color.a / 255.f);
     glClear(GL_COLOR_BUFFER_BIT);
@@ -127,15 +132,35 @@ Vector2i RenderTarget::mapCoordsToPixel(const Vector2f& point, const View& view)
 
 void RenderTarget::draw(const Drawable& drawable, const RenderStates& states)
 {
-    drawable.draw(*this, states);
+    drawable.drawTo(*this, states);
 }
 
 void RenderTarget::draw(const Vertex* vertices, std::uint64_t count, PrimitiveType type,
                         const RenderStates& states)
 {
+    drawVertices(vertices, count, type, states, states.transform, states.texture);
+}
+
+bool RenderTarget::ensureActive()
+{
+    const unsigned long thread = GetCurrentThreadId();
+    if (m_cache.activeRecorded && m_cache.activeThread == thread &&
+        m_cache.activeChanges == priv::getContextChangeCount())
+        return true;
+
+    m_cache.activeRecorded = activate(true);
+    m_cache.activeThread = thread;
+    m_cache.activeChanges = priv::getContextChangeCount();
+    return m_cache.activeRecorded;
+}
+
+void RenderTarget::drawVertices(const Vertex* vertices, std::uint64_t count, PrimitiveType type,
+                                const RenderStates& states, const Transform& transform,
+                                const Texture* texture)
+{
     if (count == 0 || !vertices)
         return;
-    if (!activate(true))
+    if (!ensureActive())
         return;
 
     if (!m_cache.statesReady)
@@ -149,7 +174,7 @@ void RenderTarget::draw(const Vertex* vertices, std::uint64_t count, PrimitiveTy
         for (std::uint64_t i = 0; i < count; ++i)
         {
             Vertex& cached = m_cache.smallBatch[i];
-            cached.position = states.transform.transformPoint(vertices[i].position);
+            cached.position = transform.transformPoint(vertices[i].position);
             cached.color = vertices[i].color;
             cached.texCoords = vertices[i].texCoords;
         }
@@ -158,7 +183,7 @@ void RenderTarget::draw(const Vertex* vertices, std::uint64_t count, PrimitiveTy
     }
     else
     {
-        applyTransform(states.transform);
+        applyTransform(transform);
     }
 
     if (m_cache.viewDirty)
@@ -167,9 +192,9 @@ void RenderTarget::draw(const Vertex* vertices, std::uint64_t count, PrimitiveTy
     if (states.blendMode != m_cache.appliedBlendMode)
         applyBlendMode(states.blendMode);
 
-    const std::uint64_t textureId = states.texture ? states.texture->getCacheId() : 0;
+    const std::uint64_t textureId = texture ? texture->getCacheId() : 0;
     if (textureId != m_cache.boundTextureId)
-        applyTexture(states.texture);
+        applyTexture(texture);
 
     if (states.shader)
         applyShader(states.shader);
@@ -266,6 +291,7 @@ void RenderTarget::initialize()
         FloatRect(0.f, 0.f, static_cast<float>(size.x), static_cast<float>(size.y)));
     m_view = m_defaultView;
     m_cache.statesReady = false;
+    m_cache.activeRecorded = false;
 }
 
 void RenderTarget::applyCurrentView()

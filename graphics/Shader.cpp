@@ -119,6 +119,25 @@ void reportInfoLog(GLhandleARB object, const std::string& failure)
     zk::err() << failure << ":" << std::endl << log << std::endl;
 }
 
+// A shader's source from its file, or false with "Failed to open <kind>shader file" written.
+bool readShaderFile(const std::string& filename, const char* kind, std::vector<char>& source)
+{
+    if (getFileContents(filename, source))
+        return true;
+    zk::err() << "Failed to open " << kind << "shader file \"" << filename << "\"" << std::endl;
+    return false;
+}
+
+// A shader's source from a stream, or false with "Failed to read <kind>shader from stream"
+// written.
+bool readShaderStream(zk::InputStream& stream, const char* kind, std::vector<char>& source)
+{
+    if (getStreamContents(stream, source))
+        return true;
+    zk::err() << "Failed to read " << kind << "shader from stream" << std::endl;
+    return false;
+}
+
 // Compiles one stage and attaches it to the program; false, with the driver's log or error,
 // when it does not compile. `failure` says what failed, such as "Failed to compile vertex
 // shader".
@@ -191,28 +210,18 @@ Shader::~Shader()
 bool Shader::loadFromFile(const std::string& filename, Type type)
 {
     std::vector<char> shader;
-    if (!getFileContents(filename, shader))
-    {
-        err() << "Failed to open shader file \"" << filename << "\"" << std::endl;
+    if (!readShaderFile(filename, "", shader))
         return false;
-    }
     return type == VertexShader ? compile(shader.data(), nullptr) : compile(nullptr, shader.data());
 }
 
 bool Shader::loadFromFile(const std::string& vertexFilename, const std::string& fragmentFilename)
 {
     std::vector<char> vertexShader;
-    if (!getFileContents(vertexFilename, vertexShader))
-    {
-        err() << "Failed to open vertex shader file \"" << vertexFilename << "\"" << std::endl;
-        return false;
-    }
     std::vector<char> fragmentShader;
-    if (!getFileContents(fragmentFilename, fragmentShader))
-    {
-        err() << "Failed to open fragment shader file \"" << fragmentFilename << "\"" << std::endl;
+    if (!readShaderFile(vertexFilename, "vertex ", vertexShader) ||
+        !readShaderFile(fragmentFilename, "fragment ", fragmentShader))
         return false;
-    }
     return compile(vertexShader.data(), fragmentShader.data());
 }
 
@@ -230,28 +239,18 @@ bool Shader::loadFromMemory(const std::string& vertexShader, const std::string& 
 bool Shader::loadFromStream(InputStream& stream, Type type)
 {
     std::vector<char> shader;
-    if (!getStreamContents(stream, shader))
-    {
-        err() << "Failed to read shader from stream" << std::endl;
+    if (!readShaderStream(stream, "", shader))
         return false;
-    }
     return type == VertexShader ? compile(shader.data(), nullptr) : compile(nullptr, shader.data());
 }
 
 bool Shader::loadFromStream(InputStream& vertexStream, InputStream& fragmentStream)
 {
     std::vector<char> vertexShader;
-    if (!getStreamContents(vertexStream, vertexShader))
-    {
-        err() << "Failed to read vertex shader from stream" << std::endl;
-        return false;
-    }
     std::vector<char> fragmentShader;
-    if (!getStreamContents(fragmentStream, fragmentShader))
-    {
-        err() << "Failed to read fragment shader from stream" << std::endl;
+    if (!readShaderStream(vertexStream, "vertex ", vertexShader) ||
+        !readShaderStream(fragmentStream, "fragment ", fragmentShader))
         return false;
-    }
     return compile(vertexShader.data(), fragmentShader.data());
 }
 

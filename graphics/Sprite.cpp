@@ -3,6 +3,8 @@
 #include <zk/RenderTarget.hpp>
 #include <zk/Texture.hpp>
 
+#include "graphics/AffineProduct.hpp"
+
 #include <cstdlib>
 
 namespace zk
@@ -59,12 +61,20 @@ FloatRect Sprite::getGlobalBounds() const
 
 void Sprite::draw(RenderTarget& target, RenderStates states) const
 {
+    drawTo(target, states);
+}
+
+void Sprite::drawTo(RenderTarget& target, const RenderStates& states) const
+{
     if (!m_texture)
         return;
 
-    states.transform *= getTransform();
-    states.texture = m_texture;
-    target.draw(m_vertices, 4, PrimitiveType::TriangleStrip, states);
+    // The sprite's own transform is affine; the states' one nearly always is.
+    const Transform& own = getTransform();
+    const Transform combined = priv::isAffine(states.transform)
+                                   ? priv::affineProduct(states.transform, own)
+                                   : states.transform * own;
+    target.drawVertices(m_vertices, 4, PrimitiveType::TriangleStrip, states, combined, m_texture);
 }
 
 void Sprite::updatePositions()

@@ -1,6 +1,5 @@
 #include <zk/Texture.hpp>
 
-#include <zk/Context.hpp>
 #include <zk/Err.hpp>
 #include <zk/Lock.hpp>
 #include <zk/Mutex.hpp>
@@ -36,10 +35,14 @@ std::uint64_t getUniqueId()
     return id++;
 }
 
-// The driver's maximum texture dimension, read under a context of its own.
+// The driver's maximum texture dimension, read under the context current on the calling
+// thread (its internal one when it has none). A context made for the query would leave the
+// thread's internal context current at its end, in place of the caller's.
 unsigned int queryMaximumSize()
 {
-    zk::Context context;
+    struct RegistryHold : zk::GlResource
+    {
+    } hold;
     GLint size = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
     return size > 0 ? static_cast<unsigned int>(size) : 0u;

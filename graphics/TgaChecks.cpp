@@ -1,16 +1,20 @@
 // TGA files, checked before stb_image reads them: the pixel data must be all there (raw, or
 // run-length packets walked to the last pixel), a colour map must start at entry 0 and hold
-// every index the pixels use, and a picture stored right to left is turned round after
-// decoding (stb ignores that bit of the descriptor). Files stb would not take as TGA are left
-// to it.
+// every index the pixels use, a header cut short is refused (stb reads its missing bytes as
+// zeros, and then pixels that are not there), and a picture stored right to left is turned
+// round after decoding (stb ignores that bit of the descriptor). Files stb would not take as
+// TGA are left to it.
 #include "graphics/StbChecks.hpp"
 
+#include <cstring>
 #include <initializer_list>
 
 namespace zk::priv
 {
 namespace
 {
+
+constexpr std::size_t headerBytes = 18;
 
 struct TgaHeader
 {
@@ -145,8 +149,17 @@ private:
 std::string checkTga(StbInput& input)
 {
     ByteCursor cursor(input.data, input.size);
-    if (!cursor.fits(18))
+    if (!cursor.fits(headerBytes))
+    {
+        unsigned char padded[headerBytes] = {};
+        if (input.size > 0)
+            std::memcpy(padded, input.data, input.size);
+        ByteCursor paddedCursor(padded, headerBytes);
+        if (stbTakesAsTga(readHeader(paddedCursor)))
+            return "TGA header ends after " + std::to_string(input.size) + " of its " +
+                   std::to_string(headerBytes) + " bytes";
         return {};
+    }
     const TgaHeader header = readHeader(cursor);
     if (!stbTakesAsTga(header))
         return {};

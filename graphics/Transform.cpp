@@ -1,8 +1,6 @@
 #include <zk/Transform.hpp>
 
-#include "graphics/Angle.hpp"
-
-#include <cmath>
+#include "graphics/SineCosine.hpp"
 
 namespace zk
 {
@@ -80,17 +78,17 @@ Transform& Transform::translate(const Vector2f& offset)
 
 Transform& Transform::rotate(float angle)
 {
-    const float radians = priv::toRadians(angle);
-    const float cosine = std::cos(radians);
-    const float sine = std::sin(radians);
+    const priv::SineCosine turn = priv::sineCosine(angle);
+    const float cosine = turn.cosine;
+    const float sine = turn.sine;
     return combine(Transform(cosine, -sine, 0.f, sine, cosine, 0.f, 0.f, 0.f, 1.f));
 }
 
 Transform& Transform::rotate(float angle, float centerX, float centerY)
 {
-    const float radians = priv::toRadians(angle);
-    const float cosine = std::cos(radians);
-    const float sine = std::sin(radians);
+    const priv::SineCosine turn = priv::sineCosine(angle);
+    const float cosine = turn.cosine;
+    const float sine = turn.sine;
     return combine(Transform(cosine, -sine, centerX * (1.f - cosine) + centerY * sine, sine, cosine,
                              centerY * (1.f - cosine) - centerX * sine, 0.f, 0.f, 1.f));
 }

@@ -1,8 +1,7 @@
 #include <zk/Transformable.hpp>
 
 #include "graphics/Angle.hpp"
-
-#include <cmath>
+#include "graphics/SineCosine.hpp"
 
 namespace zk
 {
@@ -75,9 +74,9 @@ const Transform& Transformable::getTransform() const
 {
     if (m_transformDirty)
     {
-        const float angle = priv::toRadians(-m_rotation);
-        const float cosine = std::cos(angle);
-        const float sine = std::sin(angle);
+        const priv::SineCosine turn = priv::sineCosine(-m_rotation);
+        const float cosine = turn.cosine;
+        const float sine = turn.sine;
         const float sxc = m_scale.x * cosine;
         const float syc = m_scale.y * cosine;
         const float sxs = m_scale.x * sine;

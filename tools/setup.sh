@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Prepares a Debian machine for building ZELK for 64-bit Windows and running it under Wine:
 # installs the Debian packages the build and the tests need, then cross-builds libjpeg-turbo,
-# zlib and libspng from Debian's source packages into deps/ (ignored by git). Safe to run again:
+# zlib, libspng and FreeType from Debian's source packages into deps/ (ignored by git). Safe to run again:
 # it only does what is still missing. With the argument "docs" it also installs doxygen, for ./zk docs;
-# with "fuzz" the native clang, libFuzzer and the image libraries' Linux packages, for ./zk fuzz;
-# with "sanitize" those and googletest's Linux libraries, for ./zk sanitize.
+# with "fuzz" the native clang, libFuzzer, the image libraries' Linux packages and the locale
+# sources localedef needs, for ./zk fuzz; with "sanitize" those and googletest's Linux libraries,
+# for ./zk sanitize.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -18,6 +19,7 @@ packages=(
   xvfb xauth x11-utils xdotool imagemagick python3
   libgl1-mesa-dri
   libstb-dev
+  fonts-dejavu-core
   googletest
   nasm
   dpkg-dev
@@ -26,7 +28,7 @@ if [ "${1:-}" = docs ]; then
   packages+=(doxygen)
 fi
 if [ "${1:-}" = fuzz ] || [ "${1:-}" = sanitize ]; then
-  packages+=(clang libclang-rt-14-dev libjpeg62-turbo-dev libspng-dev zlib1g-dev)
+  packages+=(clang libclang-rt-14-dev libjpeg62-turbo-dev libspng-dev zlib1g-dev locales)
 fi
 if [ "${1:-}" = sanitize ]; then
   packages+=(libgtest-dev)
@@ -179,6 +181,20 @@ build_libspng() {
   logged libspng cmake --build "$deps/build/libspng" --target install -j"$(nproc)"
 }
 
+# FreeType, the font rasteriser, static, with the zlib built above for compressed fonts and
+# without its other optional libraries (bzip2, libpng, HarfBuzz, Brotli).
+build_freetype() {
+  [ -f "$prefix/lib/libfreetype.a" ] && [ -f "$prefix/include/freetype2/ft2build.h" ] && return 0
+  local tarball
+  tarball=$(fetch_source freetype 'freetype_*.orig.tar.*')
+  echo "setup: building FreeType for Windows from $(basename "$tarball")"
+  unpack "$tarball" freetype
+  configure_dependency freetype -DBUILD_SHARED_LIBS=OFF -DFT_DISABLE_BZIP2=TRUE \
+    -DFT_DISABLE_PNG=TRUE -DFT_DISABLE_HARFBUZZ=TRUE -DFT_DISABLE_BROTLI=TRUE \
+    -DFT_REQUIRE_ZLIB=TRUE -DZLIB_LIBRARY="$prefix/lib/libz.a" -DZLIB_INCLUDE_DIR="$prefix/include"
+  logged freetype cmake --build "$deps/build/freetype" --target install -j"$(nproc)"
+}
+
 # The public test pictures the image corpus test decodes, unpacked from Debian's source packages
 # into deps/corpus: the whole PngSuite, corrupt x*.png files included (libspng's tests/images),
 # into pngsuite/; libpng1.6's contrib/pngsuite (its transparent ft*.png and interlaced copies)
@@ -208,4 +224,5 @@ install_packages
 build_libjpeg_turbo
 build_zlib
 build_libspng
+build_freetype
 fetch_image_corpus

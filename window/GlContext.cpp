@@ -1,5 +1,6 @@
 #include "window/GlContext.hpp"
 
+#include "window/ContextChanges.hpp"
 #include "window/ContextRegistryState.hpp"
 #include "window/ContextRules.hpp"
 #include "window/GlDriver.hpp"
@@ -98,6 +99,7 @@ GlContext* getCurrentContext()
 void setCurrentContext(GlContext* context)
 {
     writeSlot(currentContextSlot(), context);
+    zk::priv::noteContextChange();
 }
 
 // Adds 100000 per unit the format lacks and 1 per unit it has in excess.
@@ -139,6 +141,7 @@ void GlContext::globalCleanup()
     internalContexts().clear();
 
     ++registryLifetime;
+    noteContextChange();
 }
 
 GlContext* GlContext::getInternalContext()

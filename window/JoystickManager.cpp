@@ -45,6 +45,8 @@ const Joystick::Identification& JoystickManager::getIdentification(unsigned int 
 
 void JoystickManager::update()
 {
+    // One clock read for the connection checks of every slot.
+    const Time now = JoystickImpl::getConnectionTime();
     for (unsigned int index = 0; index < Joystick::MaxJoysticks; ++index)
     {
         Item& slot = m_joysticks[index];
@@ -59,7 +61,7 @@ void JoystickManager::update()
                 slot.identification = Joystick::Identification();
             }
         }
-        else if (JoystickImpl::isConnected(index) && slot.joystick.open(index))
+        else if (JoystickImpl::isConnected(index, now) && slot.joystick.open(index))
         {
             slot.capabilities = slot.joystick.getCapabilities();
             slot.state = slot.joystick.update();

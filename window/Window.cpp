@@ -3,6 +3,7 @@
 #include "window/GlContext.hpp"
 #include "window/WindowImpl.hpp"
 
+#include <zk/Cursor.hpp>
 #include <zk/Err.hpp>
 #include <zk/Event.hpp>
 #include <zk/Sleep.hpp>
@@ -164,6 +165,16 @@ void Window::setMouseCursorVisible(bool visible)
 {
     if (m_impl)
         m_impl->setMouseCursorVisible(visible);
+}
+
+void Window::setMouseCursor(const Cursor& cursor)
+{
+    if (!m_impl)
+        return;
+    if (cursor.getSystemHandle())
+        m_impl->setMouseCursor(cursor.getSystemHandle());
+    else
+        err() << "Failed to set the mouse cursor (the cursor holds none)" << std::endl;
 }
 
 void Window::setKeyRepeatEnabled(bool enabled)

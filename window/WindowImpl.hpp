@@ -4,6 +4,7 @@
 
 #include "window/JoystickState.hpp"
 
+#include <zk/Cursor.hpp>
 #include <zk/Event.hpp>
 #include <zk/Joystick.hpp>
 #include <zk/NonCopyable.hpp>
@@ -54,6 +55,9 @@ public:
     virtual void setIcon(unsigned int width, unsigned int height, const unsigned char* pixels) = 0;
     virtual void setVisible(bool visible) = 0;
     virtual void setMouseCursorVisible(bool visible) = 0;
+
+    // The cursor shown over the drawable area while the cursor is visible; not owned.
+    virtual void setMouseCursor(CursorHandle cursor) = 0;
 
     // Whether auto-repeated key presses produce events.
     virtual void setKeyRepeatEnabled(bool enabled) = 0;

@@ -21,6 +21,14 @@ protected:
     /// \param target The target drawn into.
     /// \param states The states of the draw.
     virtual void draw(RenderTarget& target, RenderStates states) const = 0;
+
+private:
+    // What RenderTarget::draw calls: draw() with a copy of the states. The library's own
+    // drawables draw from the caller's states without the copy.
+    virtual void drawTo(RenderTarget& target, const RenderStates& states) const
+    {
+        draw(target, states);
+    }
 };
 
 } // namespace zk

@@ -2,7 +2,7 @@
 
 /// \file
 /// Every public header of the graphics module, with the window and system modules': render windows,
-/// sprites, textures, images, shaders, transforms and views.
+/// sprites, text and fonts, textures, images, shaders, transforms and views.
 
 #include <zk/Config.hpp>
 #include <zk/Windowing.hpp>
@@ -11,6 +11,8 @@
 #include <zk/Color.hpp>
 #include <zk/ConvexShape.hpp>
 #include <zk/Drawable.hpp>
+#include <zk/Font.hpp>
+#include <zk/Glyph.hpp>
 #include <zk/Image.hpp>
 #include <zk/PrimitiveType.hpp>
 #include <zk/Rect.hpp>
@@ -23,6 +25,7 @@
 #include <zk/Shape.hpp>
 #include <zk/Sprite.hpp>
 #include <zk/SpriteBatch.hpp>
+#include <zk/Text.hpp>
 #include <zk/Texture.hpp>
 #include <zk/Transform.hpp>
 #include <zk/Transformable.hpp>

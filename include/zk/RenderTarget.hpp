@@ -110,9 +110,16 @@ protected:
     void initialize();
 
 private:
+    friend class Sprite;
+
     // What the target last did to the GL state of its context.
     struct GlStateCache
     {
+        // The thread on which the target last made its context current, and the count of
+        // context changes then: while the count stays, the context is still current there.
+        bool activeRecorded = false;
+        unsigned long activeThread = 0;
+        std::uint64_t activeChanges = 0;
         bool statesReady = false;
         bool viewDirty = false;
         BlendMode appliedBlendMode;
@@ -120,6 +127,15 @@ private:
         bool smallBatchActive = false;
         Vertex smallBatch[4];
     };
+
+    // Activates the target's context unless its record shows it still current on this thread.
+    bool ensureActive();
+
+    // draw(vertices, count, type, states) with the given transform and texture in place of the
+    // states' own.
+    void drawVertices(const Vertex* vertices, std::uint64_t count, PrimitiveType type,
+                      const RenderStates& states, const Transform& transform,
+                      const Texture* texture);
 
     void applyCurrentView();
     void applyBlendMode(const BlendMode& mode);

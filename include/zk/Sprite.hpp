@@ -68,6 +68,7 @@ public:
 
 private:
     void draw(RenderTarget& target, RenderStates states) const override;
+    void drawTo(RenderTarget& target, const RenderStates& states) const override;
     void updatePositions();
     void updateTexCoords();
 

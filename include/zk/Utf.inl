@@ -15,6 +15,13 @@ inline bool isSurrogate(std::uint32_t codePoint)
     return codePoint >= 0xD800 && codePoint <= 0xDFFF;
 }
 
+// Returns mbtowc to its initial state: an answer of -1 may leave the bytes of an incomplete
+// character in it, which the next call would take as the start of its own.
+inline void resetAnsiState()
+{
+    std::mbtowc(nullptr, nullptr, 0);
+}
+
 inline AnsiStep ansiStep(int mbtowcResult)
 {
     if (mbtowcResult > 0)
@@ -175,8 +182,11 @@ Out Utf<32>::fromAnsi(In begin, In end, Out output, const std::locale&)
 
         wchar_t wide = 0;
         const priv::AnsiStep step = priv::ansiStep(std::mbtowc(&wide, bytes, available));
+        // The character whole: where wchar_t has 32 bits it may lie above U+FFFF.
         if (step.decoded)
-            *output++ = static_cast<std::uint16_t>(wide);
+            *output++ = static_cast<std::uint32_t>(wide);
+        else
+            priv::resetAnsiState();
         for (std::size_t i = 0; i < step.consumed && begin != end; ++i)
             ++begin;
     }
@@ -194,7 +204,10 @@ inline std::uint32_t Utf<32>::decodeAnsi(char input, const std::locale&)
 {
     wchar_t wide = 0;
     if (std::mbtowc(&wide, &input, 1) < 0)
+    {
+        priv::resetAnsiState();
         return 0;
+    }
     return static_cast<std::uint16_t>(wide);
 }
 

@@ -18,6 +18,7 @@ struct HWND__;
 namespace zk
 {
 
+class Cursor;
 struct Event;
 
 /// A native window handle (HWND).
@@ -123,6 +124,13 @@ public:
     /// Shows or hides the mouse cursor over the window.
     /// \param visible True to show it, false to hide it.
     void setMouseCursorVisible(bool visible);
+
+    /// Shows the cursor over the window's drawable area from now on (the arrow after creation);
+    /// while the cursor is hidden, it is the one shown again. The window keeps only the native
+    /// cursor, so the Cursor must outlive its use here (see Cursor). A cursor that holds none
+    /// is refused with a message.
+    /// \param cursor The cursor.
+    void setMouseCursor(const Cursor& cursor);
 
     /// Whether auto-repeated key presses produce events (on after creation).
     /// \param enabled True to let them produce events.

@@ -2,15 +2,18 @@
 
 /// \file
 /// Every public header of the window module, with the system module's: windows, OpenGL contexts,
-/// events, video modes, joysticks and sensors.
+/// events, video modes, keyboard and mouse, clipboard, cursors, joysticks and sensors.
 
 #include <zk/Config.hpp>
 #include <zk/System.hpp>
+#include <zk/Clipboard.hpp>
 #include <zk/Context.hpp>
 #include <zk/ContextSettings.hpp>
+#include <zk/Cursor.hpp>
 #include <zk/Event.hpp>
 #include <zk/GlResource.hpp>
 #include <zk/Joystick.hpp>
+#include <zk/Keyboard.hpp>
 #include <zk/KeyCode.hpp>
 #include <zk/Mouse.hpp>
 #include <zk/Sensor.hpp>

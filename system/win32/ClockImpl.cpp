@@ -16,10 +16,9 @@ std::int64_t ClockImpl::toMicroseconds(std::int64_t counter, std::int64_t freque
 
 Time ClockImpl::getCurrentTime()
 {
-    // The counter is read on the first processor: some systems' counters differ per core.
-    const HANDLE thread = GetCurrentThread();
-    const DWORD_PTR previousMask = SetThreadAffinityMask(thread, 1);
-
+    // The counter is consistent across processors on every supported system, so it is read on
+    // whichever processor the thread runs: pinning the thread would cost far more than the
+    // read itself and would get in the way of the scheduler.
     static const LARGE_INTEGER frequency = []
     {
         LARGE_INTEGER value;
@@ -29,9 +28,6 @@ Time ClockImpl::getCurrentTime()
 
     LARGE_INTEGER counter;
     QueryPerformanceCounter(&counter);
-
-    SetThreadAffinityMask(thread, previousMask);
-
     return microseconds(toMicroseconds(counter.QuadPart, frequency.QuadPart));
 }
 

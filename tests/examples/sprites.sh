@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Checks the sprites example as a user would see it: the window and its title, many tinted
-# sprites that move, a click that adds a sprite, Escape that ends the program with status 0.
+# sprites that move, the counter drawn as white text on a dark panel at the top left, a click
+# that adds a sprite, Escape that ends the program with status 0.
 #   sprites.sh <wine> <sprites.exe> <WindowInspector.exe>
 . "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
@@ -35,6 +36,21 @@ else
   [ "$covered" -gt 60000 ] || fail "sprites cover only $covered of 480000 pixels"
   [ "$colours" -gt 150 ] || fail "only $colours colours: the sprites are not tinted in many colours"
   [ "${changed%%.*}" -gt 5000 ] 2>/dev/null || fail "only $changed pixels changed in 0.3 s: the sprites do not move"
+fi
+
+# The counter: a panel of (10, 12, 20) at the top left with white text on it, two lines
+# ("300 sprites", "<f> fps") in DejaVu Sans at 18 px.
+if [ -f "$(dirname "$example")/DejaVuSans.ttf" ]; then
+  convert "$work/first.png" -crop 160x60+0+0 +repage "$work/counter.png"
+  read -r panel _ <<<"$(measure "$work/counter.png" 'r == 10 && g == 12 && b == 20')"
+  read -r white _ _ left top right bottom <<<"$(measure "$work/counter.png" 'r > 200 && g > 200 && b > 200')"
+  echo "counter: $panel panel pixels, $white white pixels from ($left, $top) to ($right, $bottom)"
+  [ "$panel" -gt 1500 ] || fail "no dark panel at the top left: $panel pixels of (10, 12, 20)"
+  [ "$white" -gt 150 ] || fail "no text on the panel: $white white pixels"
+  [ "$top" -ge 2 ] && [ "$bottom" -le 50 ] && [ "$right" -gt 60 ] ||
+    fail "the counter's text spans ($left, $top) to ($right, $bottom), not two lines at the top left"
+else
+  fail "the build did not put DejaVuSans.ttf beside the example"
 fi
 
 # Each click adds one sprite, which the title counts.

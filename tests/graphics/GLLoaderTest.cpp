@@ -1,4 +1,5 @@
 #include "graphics/GLExtensions.hpp"
+#include "graphics/GLExtensionsLoad.hpp"
 
 #include "GLFlags.hpp"
 

@@ -121,6 +121,9 @@ GlCallCounter::GlCallCounter()
         ZK_REDIRECT(glTexParameteri),       ZK_REDIRECT(glTexSubImage2D),
         redirectErrors(entries, originals),
     };
+    // Draws are counted in programs that draw: a static build links the library's drawing
+    // code only into those.
+    ZK_REDIRECT(glDrawArrays);
     m_active = std::all_of(std::begin(redirected), std::end(redirected),
                            [](bool found)
                            {

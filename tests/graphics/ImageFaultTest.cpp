@@ -97,6 +97,7 @@ const FaultCase faultCases[] = {
     fails("tga-index-past-map.tga", "TGA colour index 7 is past the colour map of 2 entries"),
     fails("tga-short-raw.tga", "TGA of 4x4 pixels needs 48 bytes of pixel data, the file holds 10"),
     fails("tga-short-rle.tga", "TGA run-length data ends after 6 of its 16 pixels"),
+    fails("tga-cut-header.tga", "TGA header ends after 17 of its 18 bytes"),
     fails("tga-rle-huge.tga",
           "TGA of 13049x10035 pixels cannot be held in 17 bytes of run-length data"),
 

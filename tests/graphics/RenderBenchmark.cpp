@@ -1,179 +1,348 @@
-// Prints, side by side: sprites per second through RenderWindow::draw against a hand-written
-// OpenGL 1.1 loop over the same quads, the same quads as one large draw, and frames per second
-// of the demo's two-panel drawing against a hand-written WGL program doing the same.
+// Prints, each side against a hand-written OpenGL 1.1 program doing the same work, in one
+// process with the two sides alternating frame by frame (medians of the frames' rates):
+// - sprites through RenderWindow::draw, 1 000, 10 000 and 100 000 a frame at 4 and 64 px,
+//   against one glDrawArrays per quad from a client array;
+// - 10 000 quads as one 40 000-vertex draw against one glDrawArrays of the same array;
+// - the demo's two-panel frames in the demo's own call order (clear left, clear right, draw
+//   left, draw right, display left, display right: six context switches) against WGL calls
+//   in the same order.
 
 #include "support/NativeWindow.hpp"
 
-#include <zk/Clock.hpp>
 #include <zk/Image.hpp>
 #include <zk/RenderWindow.hpp>
 #include <zk/Sprite.hpp>
 #include <zk/Texture.hpp>
 
+#include "support/BenchmarkTiming.hpp"
+
 #include <windows.h>
 
 #include <GL/gl.h>
 
-#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <vector>
+
+using zk::bench::counterNow;
+using zk::bench::median;
+using zk::bench::microsecondsPerCall;
 
 namespace
 {
 
-const int QuadCount = 10000;
-const int Frames = 10;
-const int PanelFrames = 300;
-
-struct Placement
-{
-    float x;
-    float y;
-};
-
-std::vector<Placement> placements()
-{
-    std::vector<Placement> result;
-    for (int i = 0; i < QuadCount; ++i)
-        result.push_back({static_cast<float>((i * 37) % 760), static_cast<float>((i * 91) % 560)});
-    return result;
-}
+const unsigned int Width = 800;
+const unsigned int Height = 600;
 
 zk::Image pattern(unsigned int size)
 {
     zk::Image image;
     image.create(size, size, zk::Color::White);
+    const unsigned int step = 256 / size;
     for (unsigned int y = 0; y < size; ++y)
         for (unsigned int x = 0; x < size; ++x)
-            image.setPixel(
-                x, y,
-                zk::Color(static_cast<std::uint8_t>(x * 4), static_cast<std::uint8_t>(y * 4), 128));
+            image.setPixel(x, y,
+                           zk::Color(static_cast<std::uint8_t>(x * step),
+                                     static_cast<std::uint8_t>(y * step), 128));
     return image;
 }
 
-double median(std::vector<double> values)
+// Spread over the window, a size's width away from its right and bottom edges.
+std::vector<zk::Vector2f> placements(int count, float size)
 {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
+    std::vector<zk::Vector2f> result;
+    const int columns = static_cast<int>(static_cast<float>(Width) - size);
+    const int rows = static_cast<int>(static_cast<float>(Height) - size);
+    for (int i = 0; i < count; ++i)
+        result.emplace_back(static_cast<float>((i * 37) % columns),
+                            static_cast<float>((i * 91) % rows));
+    return result;
 }
 
-double perSecond(double count, zk::Time time)
+// Four vertices a quad in the library's vertex layout: in triangle-strip order, or corner
+// after corner for GL_QUADS.
+std::vector<zk::Vertex> quadVertices(const std::vector<zk::Vector2f>& places, float size,
+                                     bool stripOrder)
 {
-    return count / static_cast<double>(time.asSeconds());
-}
-
-double sprites(zk::RenderWindow& window, const zk::Texture& texture)
-{
-    const std::vector<Placement> places = placements();
-    zk::Sprite sprite(texture);
-    zk::Clock clock;
-    for (int frame = 0; frame < Frames; ++frame)
-    {
-        window.clear();
-        for (const Placement& place : places)
-        {
-            sprite.setPosition(place.x, place.y);
-            window.draw(sprite, zk::RenderStates::Default);
-        }
-        glFinish();
-    }
-    return perSecond(QuadCount * Frames, clock.getElapsedTime());
-}
-
-// The quads' vertices, 4 per quad in triangle-strip order, in the library's vertex layout.
-std::vector<zk::Vertex> quadVertices(bool stripOrder)
-{
+    static const float strip[4][2] = {{0, 0}, {0, 1}, {1, 0}, {1, 1}};
+    static const float loop[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    const float(&corners)[4][2] = stripOrder ? strip : loop;
     std::vector<zk::Vertex> vertices;
-    for (const Placement& place : placements())
-    {
-        const float x = place.x, y = place.y;
-        if (stripOrder)
+    for (const zk::Vector2f& place : places)
+        for (const float(&corner)[2] : corners)
         {
-            vertices.emplace_back(zk::Vector2f(x, y), zk::Vector2f(0, 0));
-            vertices.emplace_back(zk::Vector2f(x, y + 32), zk::Vector2f(0, 32));
-            vertices.emplace_back(zk::Vector2f(x + 32, y), zk::Vector2f(32, 0));
-            vertices.emplace_back(zk::Vector2f(x + 32, y + 32), zk::Vector2f(32, 32));
+            const zk::Vector2f offset(corner[0] * size, corner[1] * size);
+            vertices.emplace_back(place + offset, offset);
         }
-        else
-        {
-            vertices.emplace_back(zk::Vector2f(x, y), zk::Vector2f(0, 0));
-            vertices.emplace_back(zk::Vector2f(x + 32, y), zk::Vector2f(32, 0));
-            vertices.emplace_back(zk::Vector2f(x + 32, y + 32), zk::Vector2f(32, 32));
-            vertices.emplace_back(zk::Vector2f(x, y + 32), zk::Vector2f(0, 32));
-        }
-    }
     return vertices;
 }
 
-// A hand-written OpenGL 1.1 loop: the same quads, one glDrawArrays each, from a client array.
-double handWritten(zk::RenderWindow& window, const zk::Texture& texture)
+// The state a hand-written program sets once: pixel projection, the texture in texel
+// coordinates, alpha blending and the client arrays on `vertices`.
+void setUpHandWritten(const zk::Texture& texture, const std::vector<zk::Vertex>& vertices)
 {
-    const std::vector<zk::Vertex> vertices = quadVertices(true);
-    window.pushGLStates();
-    window.setActive(true);
+    glViewport(0, 0, Width, Height);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    glOrtho(0, 800, 600, 0, -1, 1);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    glOrtho(0, Width, Height, 0, -1, 1);
     glMatrixMode(GL_TEXTURE);
     glLoadIdentity();
-    glScalef(1.f / 32.f, 1.f / 32.f, 1.f);
+    glScalef(1.f / static_cast<float>(texture.getSize().x),
+             1.f / static_cast<float>(texture.getSize().y), 1.f);
     glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, texture.getNativeHandle());
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
     const char* base = reinterpret_cast<const char*>(vertices.data());
     glVertexPointer(2, GL_FLOAT, sizeof(zk::Vertex), base);
     glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(zk::Vertex), base + 8);
     glTexCoordPointer(2, GL_FLOAT, sizeof(zk::Vertex), base + 12);
-
-    zk::Clock clock;
-    for (int frame = 0; frame < Frames; ++frame)
-    {
-        glClear(GL_COLOR_BUFFER_BIT);
-        for (int quad = 0; quad < QuadCount; ++quad)
-            glDrawArrays(GL_TRIANGLE_STRIP, quad * 4, 4);
-        glFinish();
-    }
-    const zk::Time time = clock.getElapsedTime();
-    window.popGLStates();
-    return perSecond(QuadCount * Frames, time);
 }
 
-double oneDraw(zk::RenderWindow& window, const zk::Texture& texture)
+// The median rates of each side in units a second, and the median ratio of the library's rate
+// to the hand-written one over the pairs of neighbouring frames, which share the machine's
+// load of the moment.
+struct Rates
 {
-    const std::vector<zk::Vertex> vertices = quadVertices(false);
-    zk::Clock clock;
-    for (int frame = 0; frame < Frames; ++frame)
+    double library;
+    double handWritten;
+    double ratio;
+};
+
+// Runs `frames` frames of each side, alternating, after one of each to warm up; the side that
+// goes first alternates too, so that neither always follows the other.
+Rates alternate(int frames, double count, const std::function<void()>& libraryFrame,
+                const std::function<void()>& prepareHandWritten,
+                const std::function<void()>& handWrittenFrame,
+                const std::function<void()>& afterHandWritten)
+{
+    const auto rate = [count](const std::function<void()>& frame)
     {
-        window.clear();
-        window.draw(vertices.data(), vertices.size(), zk::PrimitiveType::Quads, &texture);
-        glFinish();
+        const std::int64_t start = counterNow();
+        frame();
+        return count * 1e6 / microsecondsPerCall(start, counterNow(), 1);
+    };
+    const auto handWrittenRate = [&]
+    {
+        prepareHandWritten();
+        const double result = rate(handWrittenFrame);
+        afterHandWritten();
+        return result;
+    };
+
+    std::vector<double> library;
+    std::vector<double> manual;
+    std::vector<double> ratios;
+    for (int frame = -1; frame < frames; ++frame)
+    {
+        double libraryRate = 0;
+        double manualRate = 0;
+        if (frame % 2 == 0)
+        {
+            libraryRate = rate(libraryFrame);
+            manualRate = handWrittenRate();
+        }
+        else
+        {
+            manualRate = handWrittenRate();
+            libraryRate = rate(libraryFrame);
+        }
+        if (frame >= 0)
+        {
+            library.push_back(libraryRate);
+            manual.push_back(manualRate);
+            ratios.push_back(libraryRate / manualRate);
+        }
     }
-    return perSecond(QuadCount * Frames, clock.getElapsedTime());
+    return {median(library), median(manual), median(ratios)};
+}
+
+Rates sprites(zk::RenderWindow& window, const zk::Texture& texture, int count, int frames)
+{
+    const float size = static_cast<float>(texture.getSize().x);
+    const std::vector<zk::Vector2f> places = placements(count, size);
+    const std::vector<zk::Vertex> vertices = quadVertices(places, size, true);
+    zk::Sprite sprite(texture);
+    return alternate(
+        frames, count,
+        [&]
+        {
+            window.clear();
+            for (const zk::Vector2f& place : places)
+            {
+                sprite.setPosition(place);
+                window.draw(sprite, zk::RenderStates::Default);
+            }
+            glFinish();
+        },
+        [&]
+        {
+            setUpHandWritten(texture, vertices);
+        },
+        [&]
+        {
+            glClear(GL_COLOR_BUFFER_BIT);
+            for (int quad = 0; quad < count; ++quad)
+                glDrawArrays(GL_TRIANGLE_STRIP, quad * 4, 4);
+            glFinish();
+        },
+        [&]
+        {
+            window.resetGLStates();
+        });
+}
+
+Rates oneDraw(zk::RenderWindow& window, const zk::Texture& texture, int frames)
+{
+    const int count = 10000;
+    const float size = static_cast<float>(texture.getSize().x);
+    const std::vector<zk::Vertex> vertices = quadVertices(placements(count, size), size, false);
+    return alternate(
+        frames, count,
+        [&]
+        {
+            window.clear();
+            window.draw(vertices.data(), vertices.size(), zk::PrimitiveType::Quads, &texture);
+            glFinish();
+        },
+        [&]
+        {
+            setUpHandWritten(texture, vertices);
+        },
+        [&]
+        {
+            glClear(GL_COLOR_BUFFER_BIT);
+            glDrawArrays(GL_QUADS, 0, static_cast<GLsizei>(vertices.size()));
+            glFinish();
+        },
+        [&]
+        {
+            window.resetGLStates();
+        });
 }
 
 // A host window with two 300 x 400 panels, as the demo builds them.
 struct Host
 {
-    NativeWindow window{
-        L"Render benchmark host", L"Benchmark", WS_POPUP | WS_VISIBLE, 0, 0, 660, 440};
-    HWND panels[2] = {window.addPanel(20, 20, 300, 400), window.addPanel(340, 20, 300, 400)};
-
-    void pump()
+    explicit Host(int left)
+        : window(L"Render benchmark host", L"Benchmark", WS_POPUP | WS_VISIBLE, left, 0, 660, 440)
     {
-        MSG message;
-        while (PeekMessageW(&message, NULL, 0, 0, PM_REMOVE))
-            DispatchMessageW(&message);
     }
+
+    NativeWindow window;
+    HWND panels[2] = {window.addPanel(20, 20, 300, 400), window.addPanel(340, 20, 300, 400)};
 };
 
-double demoFrames(const zk::Image& picture)
+void pumpMessages()
 {
-    Host host;
-    zk::RenderWindow left(host.panels[0]);
-    zk::RenderWindow right(host.panels[1]);
+    MSG message;
+    while (PeekMessageW(&message, NULL, 0, 0, PM_REMOVE))
+        DispatchMessageW(&message);
+}
+
+// The same panels by hand: a context per panel, sharing one texture.
+struct HandWrittenPanels
+{
+    HandWrittenPanels(const Host& host, const zk::Image& picture)
+    {
+        for (int i = 0; i < 2; ++i)
+        {
+            panels[i] = host.panels[i];
+            dcs[i] = GetDC(panels[i]);
+            PIXELFORMATDESCRIPTOR format = {};
+            format.nSize = sizeof(format);
+            format.nVersion = 1;
+            format.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
+            format.iPixelType = PFD_TYPE_RGBA;
+            format.cColorBits = 32;
+            SetPixelFormat(dcs[i], ChoosePixelFormat(dcs[i], &format), &format);
+            contexts[i] = wglCreateContext(dcs[i]);
+        }
+        wglShareLists(contexts[0], contexts[1]);
+        wglMakeCurrent(dcs[0], contexts[0]);
+        glGenTextures(1, &texture);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 64, 64, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     picture.getPixelsPtr());
+    }
+
+    ~HandWrittenPanels()
+    {
+        wglMakeCurrent(NULL, NULL);
+        for (int i = 0; i < 2; ++i)
+        {
+            wglDeleteContext(contexts[i]);
+            ReleaseDC(panels[i], dcs[i]);
+        }
+    }
+
+    void clear(int i)
+    {
+        wglMakeCurrent(dcs[i], contexts[i]);
+        glClearColor(0.f, 0.f, 0.f, 1.f);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+
+    void draw(int i, float time)
+    {
+        wglMakeCurrent(dcs[i], contexts[i]);
+        glViewport(0, 0, 300, 400);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(0, 300, 400, 0, -1, 1);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        if (i == 0)
+        {
+            glTranslatef(32.f, 32.f, 0.f);
+            glRotatef(100.f * time, 0.f, 0.f, 1.f);
+            glTranslatef(-32.f, -32.f, 0.f);
+        }
+        else
+        {
+            glTranslatef(100.f * std::cos(time), 0.f, 0.f);
+        }
+        glEnable(GL_TEXTURE_2D);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glBegin(GL_TRIANGLE_STRIP);
+        glTexCoord2f(0, 0);
+        glVertex2f(0, 0);
+        glTexCoord2f(0, 1);
+        glVertex2f(0, 64);
+        glTexCoord2f(1, 0);
+        glVertex2f(64, 0);
+        glTexCoord2f(1, 1);
+        glVertex2f(64, 64);
+        glEnd();
+    }
+
+    void display(int i)
+    {
+        wglMakeCurrent(dcs[i], contexts[i]);
+        SwapBuffers(dcs[i]);
+    }
+
+    HWND panels[2];
+    HDC dcs[2];
+    HGLRC contexts[2];
+    GLuint texture = 0;
+};
+
+Rates demoFrames(const zk::Image& picture, int frames)
+{
+    Host libraryHost(0);
+    Host handHost(620);
+    zk::RenderWindow left(libraryHost.panels[0]);
+    zk::RenderWindow right(libraryHost.panels[1]);
     zk::Texture first;
     zk::Texture second;
     first.loadFromImage(picture, zk::IntRect());
@@ -182,151 +351,109 @@ double demoFrames(const zk::Image& picture)
     zk::Sprite secondSprite(second);
     firstSprite.setOrigin(32.f, 32.f);
     firstSprite.setPosition(32.f, 32.f);
+    HandWrittenPanels hand(handHost, picture);
 
-    zk::Clock clock;
-    for (int frame = 0; frame < PanelFrames; ++frame)
+    int frame = 0;
+    const auto time = [&]
     {
-        host.pump();
-        const float time = clock.getElapsedTime().asSeconds();
-        left.clear(zk::Color(0, 0, 0, 255));
-        right.clear(zk::Color(0, 0, 0, 255));
-        firstSprite.setRotation(100.f * time);
-        left.draw(firstSprite, zk::RenderStates::Default);
-        secondSprite.setPosition(100.f * std::cos(time), 0.f);
-        right.draw(secondSprite, zk::RenderStates::Default);
-        left.display();
-        right.display();
-    }
-    return perSecond(PanelFrames, clock.getElapsedTime());
+        return static_cast<float>(frame) / 60.f;
+    };
+    return alternate(
+        frames, 1,
+        [&]
+        {
+            left.clear(zk::Color(0, 0, 0, 255));
+            right.clear(zk::Color(0, 0, 0, 255));
+            firstSprite.setRotation(100.f * time());
+            left.draw(firstSprite, zk::RenderStates::Default);
+            secondSprite.setPosition(100.f * std::cos(time()), 0.f);
+            right.draw(secondSprite, zk::RenderStates::Default);
+            left.display();
+            right.display();
+        },
+        [&]
+        {
+            pumpMessages();
+        },
+        [&]
+        {
+            hand.clear(0);
+            hand.clear(1);
+            hand.draw(0, time());
+            hand.draw(1, time());
+            hand.display(0);
+            hand.display(1);
+        },
+        [&]
+        {
+            // The hand-written side changed the current context behind the library's back:
+            // a real activation and a return to the thread's own context through the library
+            // put the registry's record right again, whatever it held.
+            right.setActive(true);
+            right.setActive(false);
+            pumpMessages();
+            ++frame;
+        });
 }
 
-// The same frames with WGL and OpenGL 1.1 by hand: a context per panel sharing one texture.
-double handWrittenFrames(const zk::Image& picture)
+void printRates(const char* what, const char* unit, const Rates& rates)
 {
-    Host host;
-    HDC dcs[2];
-    HGLRC contexts[2];
-    for (int i = 0; i < 2; ++i)
-    {
-        dcs[i] = GetDC(host.panels[i]);
-        PIXELFORMATDESCRIPTOR format = {};
-        format.nSize = sizeof(format);
-        format.nVersion = 1;
-        format.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
-        format.iPixelType = PFD_TYPE_RGBA;
-        format.cColorBits = 32;
-        SetPixelFormat(dcs[i], ChoosePixelFormat(dcs[i], &format), &format);
-        contexts[i] = wglCreateContext(dcs[i]);
-    }
-    wglShareLists(contexts[0], contexts[1]);
-
-    wglMakeCurrent(dcs[0], contexts[0]);
-    GLuint texture = 0;
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 64, 64, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 picture.getPixelsPtr());
-
-    zk::Clock clock;
-    for (int frame = 0; frame < PanelFrames; ++frame)
-    {
-        host.pump();
-        const float time = clock.getElapsedTime().asSeconds();
-        for (int i = 0; i < 2; ++i)
-        {
-            wglMakeCurrent(dcs[i], contexts[i]);
-            glViewport(0, 0, 300, 400);
-            glMatrixMode(GL_PROJECTION);
-            glLoadIdentity();
-            glOrtho(0, 300, 400, 0, -1, 1);
-            glMatrixMode(GL_MODELVIEW);
-            glLoadIdentity();
-            if (i == 0)
-            {
-                glTranslatef(32.f, 32.f, 0.f);
-                glRotatef(100.f * time, 0.f, 0.f, 1.f);
-                glTranslatef(-32.f, -32.f, 0.f);
-            }
-            else
-            {
-                glTranslatef(100.f * std::cos(time), 0.f, 0.f);
-            }
-            glClearColor(0.f, 0.f, 0.f, 1.f);
-            glClear(GL_COLOR_BUFFER_BIT);
-            glEnable(GL_TEXTURE_2D);
-            glBindTexture(GL_TEXTURE_2D, texture);
-            glBegin(GL_TRIANGLE_STRIP);
-            glTexCoord2f(0, 0);
-            glVertex2f(0, 0);
-            glTexCoord2f(0, 1);
-            glVertex2f(0, 64);
-            glTexCoord2f(1, 0);
-            glVertex2f(64, 0);
-            glTexCoord2f(1, 1);
-            glVertex2f(64, 64);
-            glEnd();
-        }
-        for (int i = 0; i < 2; ++i)
-        {
-            wglMakeCurrent(dcs[i], contexts[i]);
-            SwapBuffers(dcs[i]);
-        }
-    }
-    const zk::Time time = clock.getElapsedTime();
-
-    wglMakeCurrent(NULL, NULL);
-    for (int i = 0; i < 2; ++i)
-    {
-        wglDeleteContext(contexts[i]);
-        ReleaseDC(host.panels[i], dcs[i]);
-    }
-    return perSecond(PanelFrames, time);
+    std::printf("  %-34s %12.0f %-9s against %12.0f  (%.3fx)\n", what, rates.library, unit,
+                rates.handWritten, rates.ratio);
 }
 
 } // namespace
 
 int main()
 {
-    zk::RenderWindow window(zk::VideoMode(800, 600, 32), "Render benchmark", zk::Style::None);
-    zk::Texture texture;
-    texture.loadFromImage(pattern(32), zk::IntRect());
+    zk::RenderWindow window(zk::VideoMode(Width, Height, 32), "Render benchmark", zk::Style::None);
+    zk::Texture small;
+    zk::Texture large;
+    small.loadFromImage(pattern(4), zk::IntRect());
+    large.loadFromImage(pattern(64), zk::IntRect());
+    zk::Texture medium;
+    medium.loadFromImage(pattern(32), zk::IntRect());
 
-    // One round to warm up, then the measured rounds.
-    sprites(window, texture);
-    handWritten(window, texture);
-
-    // Rounds alternate between the two sides, and medians are printed, since a shared
-    // machine's load comes and goes.
-    const int rounds = 7;
-    std::vector<double> library, manual, batched, demo, handFrames;
-    for (int round = 0; round < rounds; ++round)
+    std::printf("library against hand-written OpenGL, alternating frame by frame: median rates "
+                "and the median ratio of neighbouring frames\n");
+    std::printf("sprites through draw(sprite), one glDrawArrays per quad by hand:\n");
+    struct SpriteCase
     {
-        library.push_back(sprites(window, texture));
-        manual.push_back(handWritten(window, texture));
-        batched.push_back(oneDraw(window, texture));
-    }
-    const zk::Image picture = pattern(64);
-    for (int round = 0; round < rounds; ++round)
+        int count;
+        const zk::Texture* texture;
+        int frames;
+        const char* label;
+    };
+    const SpriteCase cases[] = {
+        {1000, &small, 201, "1 000 sprites of 4 px"},
+        {10000, &small, 61, "10 000 sprites of 4 px"},
+        {100000, &small, 15, "100 000 sprites of 4 px"},
+        {1000, &large, 61, "1 000 sprites of 64 px"},
+        {10000, &large, 15, "10 000 sprites of 64 px"},
+        {100000, &large, 5, "100 000 sprites of 64 px"},
+    };
+    Rates small10k = {};
+    Rates small100k = {};
+    for (const SpriteCase& c : cases)
     {
-        demo.push_back(demoFrames(picture));
-        handFrames.push_back(handWrittenFrames(picture));
+        const Rates rates = sprites(window, *c.texture, c.count, c.frames);
+        printRates(c.label, "sprites/s", rates);
+        if (c.texture == &small && c.count == 10000)
+            small10k = rates;
+        if (c.texture == &small && c.count == 100000)
+            small100k = rates;
     }
 
-    std::printf("%d quads a frame, 32 x 32 texels each, %d frames a round, median of %d rounds\n",
-                QuadCount, Frames, rounds);
-    std::printf("  %-44s %12.0f quads/s\n", "RenderWindow::draw(sprite), one each",
-                median(library));
-    std::printf("  %-44s %12.0f quads/s\n", "hand-written glDrawArrays, one each", median(manual));
-    std::printf("  %-44s %12.0f quads/s\n", "RenderWindow::draw, one 40000-vertex draw",
-                median(batched));
-    std::printf("  %-44s %12.0f%%\n", "sprites against hand-written",
-                100.0 * median(library) / median(manual));
-    std::printf("two 300 x 400 panels, one textured quad each, %d frames a round\n", PanelFrames);
-    std::printf("  %-44s %12.0f frames/s\n", "the demo's drawing", median(demo));
-    std::printf("  %-44s %12.0f frames/s\n", "hand-written WGL", median(handFrames));
-    std::printf("  %-44s %12.0f%%\n", "demo against hand-written",
-                100.0 * median(demo) / median(handFrames));
+    std::printf("10 000 quads of 32 px as one draw:\n");
+    const Rates batched = oneDraw(window, medium, 61);
+    printRates("one 40 000-vertex draw", "quads/s", batched);
+
+    std::printf("the demo's two 300 x 400 panels, one textured quad each:\n");
+    const Rates demo = demoFrames(pattern(64), 200);
+    printRates("six-switch frames", "frames/s", demo);
+
+    std::printf("headline: sprites %.3fx / %.3fx of hand-written (10 000 / 100 000 of 4 px); "
+                "one draw %.3fx; demo frames %.3fx\n",
+                small10k.ratio, small100k.ratio, batched.ratio, demo.ratio);
     return 0;
 }

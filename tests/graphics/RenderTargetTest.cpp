@@ -1,15 +1,20 @@
+#include "GLFlags.hpp"
 #include "graphics/GLExtensions.hpp"
 #include "graphics/RenderSupport.hpp"
 
+#include <support/KernelCallCounter.hpp>
 #include <support/StderrCapture.hpp>
 
+#include <zk/Context.hpp>
 #include <zk/Sprite.hpp>
 #include <zk/Transform.hpp>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 using zk::Color;
@@ -158,6 +163,95 @@ TEST(RenderTarget, NothingToDrawDoesNotEvenActivate)
     EXPECT_EQ(wglGetCurrentContext(), current);
 }
 
+TEST(RenderTarget, DrawsIntoItsOwnWindowWhateverWasActivatedBetweenDraws)
+{
+    auto window = makeRenderWindow(16, 16);
+    auto other = makeRenderWindow(16, 16);
+    zk::Context context;
+    struct Case
+    {
+        const char* what;
+        std::function<void()> meanwhile;
+    };
+    const Case cases[] = {
+        {"nothing", [] {}},
+        {"another window activated",
+         [&]
+         {
+             other->setActive(true);
+         }},
+        {"a context activated",
+         [&]
+         {
+             context.setActive(true);
+         }},
+        {"the window deactivated",
+         [&]
+         {
+             window->setActive(false);
+         }},
+        {"another thread drew into the window",
+         [&]
+         {
+             window->setActive(false);
+             std::thread(
+                 [&]
+                 {
+                     drawQuad(*window, quad(8, 8, 8, 8, Color::Blue));
+                     window->setActive(false);
+                 })
+                 .join();
+         }},
+    };
+    for (const Case& c : cases)
+    {
+        other->clear();
+        window->clear();
+        drawQuad(*window, quad(0, 0, 16, 16, Color::Red));
+        c.meanwhile();
+        drawQuad(*window, quad(4, 4, 4, 4, Color::Green));
+
+        const zk::Image image = window->capture();
+        EXPECT_EQ(image.getPixel(1, 1), Color::Red) << c.what;
+        EXPECT_EQ(image.getPixel(5, 5), Color::Green) << c.what;
+        EXPECT_EQ(other->capture().getPixel(5, 5), Color::Black) << c.what;
+    }
+    EXPECT_EQ(window->capture().getPixel(12, 12), Color::Blue);
+}
+
+TEST(RenderTarget, RepeatedDrawsFindTheirContextCurrentFromTheTargetsRecord)
+{
+    auto window = makeRenderWindow(16, 16);
+    auto other = makeRenderWindow(16, 16);
+    zk::Texture texture;
+    ASSERT_TRUE(texture.loadFromImage(quadrantImage(), zk::IntRect()));
+    const zk::Sprite sprite(texture);
+    // The first draw sets the target's states up, which may switch contexts on the way; the
+    // second one takes the target's record.
+    window->draw(sprite);
+    window->draw(sprite);
+
+    // The registry keeps each thread's current context in thread-local slots: a draw that
+    // finds its record valid reads none of them.
+    KernelCallCounter<decltype(&TlsGetValue)> slotReads("TlsGetValue", L"zelk-system.dll");
+    ASSERT_TRUE(slotReads.isActive());
+    for (int frame = 0; frame < 10; ++frame)
+    {
+        window->clear();
+        for (int draw = 0; draw < 5; ++draw)
+            window->draw(sprite);
+    }
+    const int readsWhileCurrent = slotReads.count();
+    EXPECT_EQ(readsWhileCurrent, 0);
+
+    // Once another context was made current the registry is asked again.
+    other->setActive(true);
+    slotReads.reset();
+    window->draw(sprite);
+    EXPECT_GT(slotReads.count(), 0);
+    EXPECT_EQ(window->capture().getPixel(0, 0), Color::Red);
+}
+
 TEST(RenderTarget, SmallBatchesKeepTheMatrixAndArrays)
 {
     auto window = makeRenderWindow(32, 32);
@@ -204,9 +298,15 @@ TEST(RenderTarget, SameSpriteTwiceSetsTextureAndBlendingOnce)
     EXPECT_EQ(static_cast<GLuint>(integerState(GL_TEXTURE_BINDING_2D)), other.getNativeHandle());
     EXPECT_EQ(integerState(GL_BLEND_SRC), GL_ONE);
 
-    // clear unbinds, so the next draw binds again.
+    // clear leaves the binding alone, so a frame of the same sprite binds nothing either.
     window->clear();
-    EXPECT_EQ(integerState(GL_TEXTURE_BINDING_2D), 0);
+    EXPECT_EQ(static_cast<GLuint>(integerState(GL_TEXTURE_BINDING_2D)), other.getNativeHandle());
+    window->draw(sprite, RenderStates::Default);
+    EXPECT_EQ(static_cast<GLuint>(integerState(GL_TEXTURE_BINDING_2D)), other.getNativeHandle());
+
+    // After resetGLStates, which is how the target is told of changes behind its back, the
+    // next draw binds the sprite's texture again.
+    window->resetGLStates();
     window->draw(sprite, RenderStates::Default);
     EXPECT_EQ(static_cast<GLuint>(integerState(GL_TEXTURE_BINDING_2D)), texture.getNativeHandle());
 }
@@ -274,15 +374,14 @@ TEST(RenderTarget, MissingBlendEquationsAreReportedOnce)
     auto second = makeRenderWindow(4, 4);
     drawQuad(*first, quad(0, 0, 4, 4, Color::Red));
 
-    // Answer as a driver without the min/max and subtract extensions would.
-    const int minmax = zkogl_ext_EXT_blend_minmax;
-    const int subtract = zkogl_ext_EXT_blend_subtract;
-    zkogl_ext_EXT_blend_minmax = 0;
-    zkogl_ext_EXT_blend_subtract = 0;
     const zk::BlendMode subtracting(zk::BlendMode::SrcAlpha, zk::BlendMode::One,
                                     zk::BlendMode::Subtract);
     std::string messages;
     {
+        // Answer as a driver without the min/max and subtract extensions would.
+        const GlExtensionFlagsGuard flags;
+        zkogl_ext_EXT_blend_minmax = 0;
+        zkogl_ext_EXT_blend_subtract = 0;
         StderrCapture capture;
         drawQuad(*first, quad(0, 0, 4, 4, Color::Red), zk::BlendAdd);
         drawQuad(*first, quad(0, 0, 4, 4, Color::Red), subtracting);
@@ -290,8 +389,6 @@ TEST(RenderTarget, MissingBlendEquationsAreReportedOnce)
         drawQuad(*second, quad(0, 0, 4, 4, Color::Red), subtracting);
         messages = capture.take();
     }
-    zkogl_ext_EXT_blend_minmax = minmax;
-    zkogl_ext_EXT_blend_subtract = subtract;
 
     EXPECT_EQ(messages, "OpenGL extension EXT_blend_minmax and/or EXT_blend_subtract unavailable\n"
                         "Selecting a blend equation not possible\n"

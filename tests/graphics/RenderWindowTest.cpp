@@ -153,3 +153,64 @@ TEST(RenderWindow, SpritesPlacedTurnedScaledMirroredAndTinted)
                  {{25, 25, red}, {35, 25, black}, {25, 35, blue}, {35, 35, Color(255, 0, 255)}},
                  "tinted");
 }
+
+namespace
+{
+
+// A drawable of the application's: a sprite moved by the states it is given.
+class Framed : public zk::Drawable
+{
+public:
+    explicit Framed(const Sprite& sprite) : m_sprite(sprite) {}
+
+private:
+    void draw(zk::RenderTarget& target, zk::RenderStates states) const override
+    {
+        states.transform.translate(10.f, 0.f);
+        target.draw(m_sprite, states);
+    }
+
+    const Sprite& m_sprite;
+};
+
+} // namespace
+
+TEST(RenderWindow, SpritesFollowTheTransformOfTheirStates)
+{
+    auto window = makeRenderWindow(60, 60);
+    zk::Texture texture;
+    ASSERT_TRUE(texture.loadFromImage(quadrantImage(), zk::IntRect()));
+    Sprite sprite(texture);
+    sprite.setScale(10.f, 10.f);
+    sprite.setPosition(10.f, 20.f);
+    const Color red = Color::Red, green = Color::Green, black = Color::Black;
+
+    struct Case
+    {
+        const char* what;
+        zk::Transform transform;
+        std::vector<Probe> probes;
+    };
+    const Case cases[] = {
+        {"moved", zk::Transform().translate(10.f, 0.f), {{25, 25, red}, {35, 25, green}}},
+        {"turned about the window's centre",
+         zk::Transform().rotate(180.f, 30.f, 30.f),
+         {{45, 35, red}, {35, 35, green}, {25, 25, black}}},
+        // The third row does not act on the points drawn.
+        {"with a third row of its own",
+         zk::Transform(1, 0, 10, 0, 1, 0, 0.5f, 0, 2),
+         {{25, 25, red}, {35, 25, green}}},
+    };
+    for (const Case& c : cases)
+    {
+        window->clear();
+        window->draw(sprite, zk::RenderStates(c.transform));
+        expectPixels(window->capture(), c.probes, c.what);
+    }
+
+    // An application's drawable hands its adjusted copy of the states on.
+    window->clear();
+    window->draw(Framed(sprite), zk::RenderStates(zk::Transform().translate(0.f, -10.f)));
+    expectPixels(window->capture(), {{25, 15, red}, {35, 15, green}, {25, 25, Color::Blue}},
+                 "framed");
+}

@@ -4,6 +4,7 @@
 
 #include "AllocationCounter.hpp"
 #include "GeometryAssertions.hpp"
+#include "graphics/AffineProduct.hpp"
 
 #include <gtest/gtest.h>
 
@@ -192,6 +193,65 @@ TEST(Transform, RotationByAnAngleBeyondTheFloatRangeOfRadiansIsItsRemainder)
         EXPECT_EQ(Transform().rotate(angle, 5, 6), Transform().rotate(remainder, 5, 6)) << angle;
         EXPECT_TRUE(isNear(Vector2f(std::hypot(turned.x, turned.y), 0.f), Vector2f(5, 0))) << angle;
     }
+}
+
+TEST(Transform, WholeQuarterTurnsAreExact)
+{
+    struct Case
+    {
+        float angle;
+        float cosine, sine;
+    };
+    const Case cases[] = {
+        {0, 1, 0},    {90, 0, 1},    {180, -1, 0},       {270, 0, -1}, {360, 1, 0},
+        {-90, 0, -1}, {-180, -1, 0}, {450, 0, 1},        {-630, 0, 1}, {720, 1, 0},
+        {9e6f, 1, 0}, {-9e6f, 1, 0}, {90 * 12345, 0, 1},
+    };
+    for (const Case& c : cases)
+    {
+        const float* m = Transform().rotate(c.angle).getMatrix();
+        EXPECT_EQ(m[0], c.cosine) << c.angle;
+        EXPECT_EQ(m[4], -c.sine) << c.angle;
+        EXPECT_EQ(m[1], c.sine) << c.angle;
+        EXPECT_EQ(m[5], c.cosine) << c.angle;
+        EXPECT_EQ(Transform().rotate(c.angle, 3, 4).transformPoint(3, 4), Vector2f(3, 4))
+            << c.angle;
+
+        zk::Transformable turned;
+        turned.setRotation(c.angle);
+        EXPECT_EQ(turned.getTransform().transformPoint(1, 2),
+                  Vector2f(c.cosine - 2 * c.sine, c.sine + 2 * c.cosine))
+            << c.angle;
+    }
+
+    // Just off a quarter turn the trigonometry is done: the cosine is small, not zero.
+    for (float angle : {std::nextafter(90.f, 0.f), std::nextafter(90.f, 180.f), 89.99f, 270.01f})
+    {
+        const float cosine = Transform().rotate(angle).getMatrix()[0];
+        EXPECT_NE(cosine, 0.f) << angle;
+        EXPECT_LT(std::fabs(cosine), 2e-4f) << angle;
+    }
+    for (float angle : {std::numeric_limits<float>::infinity(), std::nanf("")})
+        EXPECT_TRUE(std::isnan(Transform().rotate(angle).getMatrix()[0])) << angle;
+}
+
+TEST(Transform, TheAffineProductEqualsTheFullOne)
+{
+    const Transform transforms[] = {
+        Transform::Identity,
+        Transform().translate(10.5f, -3.25f),
+        Transform().rotate(30).scale(2, -3),
+        Transform().translate(1, 2).rotate(45, 5, 6).scale(0.5f, 0.25f, 7, 8),
+        Transform(1e20f, -2, 3e-20f, 4, 5e10f, -6, 0, 0, 1),
+    };
+    for (const Transform& left : transforms)
+        for (const Transform& right : transforms)
+        {
+            ASSERT_TRUE(zk::priv::isAffine(left));
+            EXPECT_EQ(zk::priv::affineProduct(left, right), left * right);
+        }
+    EXPECT_FALSE(zk::priv::isAffine(Transform(1, 0, 0, 0, 1, 0, 0.5f, 0, 1)));
+    EXPECT_FALSE(zk::priv::isAffine(Transform(1, 0, 0, 0, 1, 0, 0, 0, 2)));
 }
 
 TEST(Transform, TransformRectGivesTheBoundingBox)

@@ -13,6 +13,11 @@ int main()
     if (!window.isOpen() || !texture.loadFromImage(picture))
         return 1;
 
+    // A font, empty: the link needs FreeType, which a static package carries.
+    const zk::Font font;
+    if (!font.getInfo().family.empty() || font.hasGlyph(U'A'))
+        return 1;
+
     zk::Sprite sprite(texture);
     sprite.setPosition(8, 8);
     sprite.setColor(zk::Color(255, 128, 0));

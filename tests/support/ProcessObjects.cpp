@@ -2,8 +2,6 @@
 
 #include <psapi.h>
 
-#include <cstdint>
-
 namespace
 {
 
@@ -22,19 +20,6 @@ BOOL CALLBACK countOwnWindow(HWND window, LPARAM count)
     return TRUE;
 }
 
-int countOpenHandles()
-{
-    // Handle values are multiples of 4.
-    int count = 0;
-    for (std::uintptr_t value = 4; value < 0x10000; value += 4)
-    {
-        DWORD flags = 0;
-        if (GetHandleInformation(reinterpret_cast<HANDLE>(value), &flags))
-            ++count;
-    }
-    return count;
-}
-
 } // namespace
 
 ProcessObjects countProcessObjects()
@@ -43,7 +28,7 @@ ProcessObjects countProcessObjects()
     objects.userObjects = GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS);
     objects.gdiObjects = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
     GetProcessHandleCount(GetCurrentProcess(), &objects.handleCount);
-    objects.openHandles = countOpenHandles();
+    objects.openHandles = static_cast<int>(openHandleValues().size());
     EnumThreadWindows(GetCurrentThreadId(), countWindow,
                       reinterpret_cast<LPARAM>(&objects.threadWindows));
     EnumWindows(&countOwnWindow, reinterpret_cast<LPARAM>(&objects.processWindows));
@@ -53,4 +38,17 @@ ProcessObjects countProcessObjects()
     GetProcessMemoryInfo(GetCurrentProcess(), &memory, sizeof(memory));
     objects.committedBytes = memory.PagefileUsage;
     return objects;
+}
+
+std::vector<std::uintptr_t> openHandleValues()
+{
+    // Handle values are multiples of 4.
+    std::vector<std::uintptr_t> values;
+    for (std::uintptr_t value = 4; value < 0x10000; value += 4)
+    {
+        DWORD flags = 0;
+        if (GetHandleInformation(reinterpret_cast<HANDLE>(value), &flags))
+            values.push_back(value);
+    }
+    return values;
 }

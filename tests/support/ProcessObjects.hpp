@@ -3,6 +3,8 @@
 #include <windows.h>
 
 #include <cstddef>
+#include <cstdint>
+#include <vector>
 
 // What the process holds of the system, counted several ways: Wine answers 0 for the system's
 // own counters of objects and handles, so the handles are also found one by one, the windows
@@ -21,3 +23,7 @@ struct ProcessObjects
 };
 
 ProcessObjects countProcessObjects();
+
+// The values of the open handles, lowest first (the first 16 384 values, which hold all that a
+// test program opens).
+std::vector<std::uintptr_t> openHandleValues();

@@ -2,6 +2,7 @@
 #include <zk/Sleep.hpp>
 
 #include "system/win32/ClockImpl.hpp"
+#include "support/KernelCallCounter.hpp"
 
 #include <gtest/gtest.h>
 
@@ -57,13 +58,13 @@ TEST(ClockImpl, ReadsTheSystemCounter)
     EXPECT_LE(now, ClockImpl::toMicroseconds(after.QuadPart, frequency.QuadPart));
 }
 
-TEST(ClockImpl, RestoresTheThreadAffinity)
+TEST(ClockImpl, NeverChangesTheThreadAffinity)
 {
     DWORD_PTR processMask = 0;
     DWORD_PTR systemMask = 0;
     ASSERT_TRUE(GetProcessAffinityMask(GetCurrentProcess(), &processMask, &systemMask));
 
-    // Pin to the last processor of the process, so restoring differs from the pin to the first.
+    // Pinned to the last processor of the process, which a pin to the first would change.
     DWORD_PTR chosen = processMask;
     while (chosen & (chosen - 1))
         chosen &= chosen - 1;
@@ -71,7 +72,20 @@ TEST(ClockImpl, RestoresTheThreadAffinity)
     const DWORD_PTR original = SetThreadAffinityMask(thread, chosen);
     ASSERT_NE(original, 0u);
 
-    ClockImpl::getCurrentTime();
+    {
+        KernelCallCounter<decltype(&SetThreadAffinityMask)> counter("SetThreadAffinityMask",
+                                                                    L"zelk-system.dll");
+        ASSERT_TRUE(counter.isActive());
+
+        zk::Clock clock;
+        for (int read = 0; read < 100; ++read)
+        {
+            ClockImpl::getCurrentTime();
+            clock.getElapsedTime();
+            clock.restart();
+        }
+        EXPECT_EQ(counter.count(), 0);
+    }
 
     EXPECT_EQ(SetThreadAffinityMask(thread, original), chosen);
 }

@@ -297,6 +297,31 @@ TEST(Utf32, AnsiKeepsDoubleByteCharactersWhole)
     std::vector<std::uint32_t> decoded;
     Utf<32>::fromAnsi(ansi.begin(), ansi.end(), std::back_inserter(decoded));
     EXPECT_EQ(decoded, input);
+
+    // A lead byte with nothing after it is dropped and forgotten: the next text's first byte,
+    // which could be its trail byte, starts a character of its own.
+    const struct
+    {
+        const char* first;
+        const char* next;
+        std::vector<std::uint32_t> nextDecoded;
+    } incomplete[] = {
+        {"A\x82", "B", {0x42}},
+        {"\x82", "B\x82\xA0", {0x42, 0x3042}},
+    };
+    for (const auto& c : incomplete)
+    {
+        const std::string first = c.first;
+        std::vector<std::uint32_t> ignored;
+        Utf<32>::fromAnsi(first.begin(), first.end(), std::back_inserter(ignored));
+        const std::string next = c.next;
+        std::vector<std::uint32_t> nextDecoded;
+        Utf<32>::fromAnsi(next.begin(), next.end(), std::back_inserter(nextDecoded));
+        EXPECT_EQ(nextDecoded, c.nextDecoded) << c.first;
+    }
+    // Whatever the runtime makes of a lone lead byte, the byte after it is decoded alone.
+    Utf<32>::decodeAnsi('\x82');
+    EXPECT_EQ(Utf<32>::decodeAnsi('B'), 0x42u);
 }
 
 TEST(Utf32, AnsiStepFollowsTheRuntimeAnswer)

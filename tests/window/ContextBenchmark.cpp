@@ -11,10 +11,12 @@
 namespace
 {
 
-void report(const char* what, zk::Time elapsed, int count)
+// Prints and returns the microseconds per call.
+double report(const char* what, zk::Time elapsed, int count)
 {
-    const double microseconds = static_cast<double>(elapsed.asMicroseconds());
-    std::printf("%-48s %10.3f us per call  (%d calls)\n", what, microseconds / count, count);
+    const double perCall = static_cast<double>(elapsed.asMicroseconds()) / count;
+    std::printf("%-48s %10.3f us per call  (%d calls)\n", what, perCall, count);
+    return perCall;
 }
 
 class Resource : public zk::GlResource
@@ -29,6 +31,8 @@ int main()
 {
     zk::Context first;
     zk::Context second;
+    double current = 0;
+    double switching = 0;
 
     for (int round = 0; round < 3; ++round)
     {
@@ -36,7 +40,8 @@ int main()
         zk::Clock clock;
         for (int call = 0; call < fastCalls; ++call)
             second.setActive(true);
-        report("setActive(true) on the current context", clock.getElapsedTime(), fastCalls);
+        current =
+            report("setActive(true) on the current context", clock.getElapsedTime(), fastCalls);
 
         clock.restart();
         for (int call = 0; call < fastCalls; ++call)
@@ -50,7 +55,7 @@ int main()
             first.setActive(true);
             second.setActive(true);
         }
-        report("switching between two contexts", clock.getElapsedTime(), 2 * switches);
+        switching = report("switching between two contexts", clock.getElapsedTime(), 2 * switches);
 
         constexpr int lookups = 20000;
         clock.restart();
@@ -64,5 +69,8 @@ int main()
             zk::Context context(zk::ContextSettings(24, 8), 64, 64);
         report("Context(settings, 64, 64) made and destroyed", clock.getElapsedTime(), contexts);
     }
+    std::printf(
+        "headline: setActive on the current context %.3f us, a switch %.2f us (last round)\n",
+        current, switching);
     return 0;
 }

@@ -1,7 +1,10 @@
 #include "window/JoystickManager.hpp"
 
 #include "FakeJoysticks.hpp"
+#include "support/KernelCallCounter.hpp"
 #include "support/StderrCapture.hpp"
+
+#include <zk/Sleep.hpp>
 
 #include <gtest/gtest.h>
 
@@ -121,6 +124,27 @@ TEST(JoystickManager, TriesAgainAJoystickThatFailedToOpen)
     device.capsAvailable = true;
     manager.update();
     EXPECT_TRUE(manager.getState(4).connected);
+}
+
+TEST(JoystickManager, ChecksEveryEmptySlotWithOneClockRead)
+{
+    FakeJoysticks fake;
+    JoystickManager manager; // takes its own connection snapshot
+    fake.refreshConnections();
+    KernelCallCounter<decltype(&QueryPerformanceCounter)> clockReads("QueryPerformanceCounter",
+                                                                     L"zelk-system.dll");
+    ASSERT_TRUE(clockReads.isActive());
+
+    // Inside the delay the kept answers serve; past it every slot asks the system again. Either
+    // way the pass reads the clock once.
+    manager.update();
+    EXPECT_EQ(clockReads.count(), 1);
+    zk::sleep(zk::milliseconds(520));
+    clockReads.reset();
+    manager.update();
+    EXPECT_EQ(clockReads.count(), 1);
+    for (unsigned int index = 0; index < Joystick::MaxJoysticks; ++index)
+        EXPECT_EQ(fake[index].connectionQueries, 1) << index;
 }
 
 TEST(JoystickManager, AnswersForSlotsOutOfRangeAsDisconnected)

@@ -1,6 +1,7 @@
 #include "window/WindowImpl.hpp"
 
 #include "FakeJoysticks.hpp"
+#include "support/KernelCallCounter.hpp"
 #include "support/StderrCapture.hpp"
 
 #include <gtest/gtest.h>
@@ -41,6 +42,7 @@ public:
     void setIcon(unsigned int, unsigned int, const unsigned char*) override {}
     void setVisible(bool) override {}
     void setMouseCursorVisible(bool) override {}
+    void setMouseCursor(zk::CursorHandle) override {}
     void setKeyRepeatEnabled(bool) override {}
     void requestFocus() override {}
     bool hasFocus() const override { return false; }
@@ -158,6 +160,23 @@ TEST(WindowImpl, ReturnsFalseAndLeavesTheEventAloneWhenNothingHappened)
     EXPECT_EQ(event.kind, Event::MouseMotion);
     EXPECT_EQ(event.mouseMove.x, 5);
     EXPECT_EQ(event.mouseMove.y, 7);
+}
+
+TEST(WindowImpl, AnEmptyPollReadsTheClockOnce)
+{
+    FakeJoysticks fake;
+    ScriptedWindow window;
+    KernelCallCounter<decltype(&QueryPerformanceCounter)> clockReads("QueryPerformanceCounter",
+                                                                     L"zelk-system.dll");
+    ASSERT_TRUE(clockReads.isActive());
+
+    Event event;
+    for (int poll = 1; poll <= 3; ++poll)
+    {
+        EXPECT_FALSE(window.popEvent(event, false));
+        EXPECT_EQ(clockReads.count(), poll);
+    }
+    EXPECT_EQ(window.polls, 3);
 }
 
 TEST(WindowImpl, HandsOutQueuedEventsInArrivalOrderBeforePollingAgain)

@@ -13,10 +13,17 @@ namespace
 struct ConnectionCacheEntry
 {
     bool connected = false;
-    zk::Clock timer;
+    zk::Time checkedAt; // on connectionClock()
 };
 
 ConnectionCacheEntry connectionCache[zk::Joystick::MaxJoysticks];
+
+// One clock for every index, so that a pass over the indices reads it once.
+const zk::Clock& connectionClock()
+{
+    static const zk::Clock clock;
+    return clock;
+}
 
 const zk::Time connectionRefreshDelay = zk::milliseconds(500);
 
@@ -155,10 +162,11 @@ void JoystickImpl::setApi(const JoystickApi& newApi)
 
 void JoystickImpl::initialize()
 {
+    const Time now = getConnectionTime();
     for (unsigned int index = 0; index < Joystick::MaxJoysticks; ++index)
     {
         connectionCache[index].connected = queryConnection(index);
-        connectionCache[index].timer.restart();
+        connectionCache[index].checkedAt = now;
     }
 }
 
@@ -166,15 +174,25 @@ void JoystickImpl::cleanup()
 {
 }
 
+Time JoystickImpl::getConnectionTime()
+{
+    return connectionClock().getElapsedTime();
+}
+
 bool JoystickImpl::isConnected(unsigned int index)
+{
+    return index < Joystick::MaxJoysticks && isConnected(index, getConnectionTime());
+}
+
+bool JoystickImpl::isConnected(unsigned int index, Time now)
 {
     if (index >= Joystick::MaxJoysticks)
         return false;
 
     ConnectionCacheEntry& entry = connectionCache[index];
-    if (entry.timer.getElapsedTime() > connectionRefreshDelay)
+    if (now - entry.checkedAt > connectionRefreshDelay)
     {
-        entry.timer.restart();
+        entry.checkedAt = now;
         entry.connected = queryConnection(index);
     }
     return entry.connected;

@@ -5,6 +5,7 @@
 #include "window/JoystickState.hpp"
 
 #include <zk/Joystick.hpp>
+#include <zk/Time.hpp>
 
 #include <windows.h>
 
@@ -38,6 +39,13 @@ public:
     // Whether a device answers at the index, asked of the system at most every 500 ms (the
     // answer is kept in between); false for an index of 8 or more.
     static bool isConnected(unsigned int index);
+
+    // The same at a time read from getConnectionTime, so that a pass over every index reads
+    // the clock once.
+    static bool isConnected(unsigned int index, Time now);
+
+    // The clock the connection answers are kept by.
+    static Time getConnectionTime();
 
     // Reads the capabilities and the name of the device at the index; false, silently, when the
     // system gives no capabilities.

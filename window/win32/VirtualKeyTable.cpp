@@ -30,6 +30,23 @@ bool meets(KeyCondition condition, std::uint32_t keyFlags, unsigned int leftShif
     return false;
 }
 
+// The sided virtual key of a row's key, for the keys whose rows share one.
+unsigned int sidedVirtualKey(unsigned int virtualKey, KeyCondition condition)
+{
+    const bool left = condition == C::NotExtended || condition == C::LeftShiftScanCode;
+    switch (virtualKey)
+    {
+    case VK_SHIFT:
+        return left ? VK_LSHIFT : VK_RSHIFT;
+    case VK_CONTROL:
+        return left ? VK_LCONTROL : VK_RCONTROL;
+    case VK_MENU:
+        return left ? VK_LMENU : VK_RMENU;
+    default:
+        return virtualKey;
+    }
+}
+
 } // namespace
 
 const VirtualKeyRow virtualKeyTable[] = {
@@ -90,6 +107,75 @@ KeyCode translateVirtualKey(unsigned int virtualKey, std::uint32_t keyFlags,
             return static_cast<KeyCode>(static_cast<std::int32_t>(row.code) +
                                         static_cast<std::int32_t>(virtualKey - row.first));
     return KeyCode::Unknown;
+}
+
+unsigned int stateVirtualKey(KeyCode key)
+{
+    const std::int32_t code = static_cast<std::int32_t>(key);
+    for (const VirtualKeyRow& row : virtualKeyTable)
+    {
+        const std::int32_t first = static_cast<std::int32_t>(row.code);
+        const std::int32_t count = static_cast<std::int32_t>(row.last - row.first) + 1;
+        if (code >= first && code < first + count)
+            return sidedVirtualKey(row.first + static_cast<unsigned int>(code - first),
+                                   row.condition);
+    }
+    return 0;
+}
+
+unsigned int stateVirtualKey(MouseButton button, bool buttonsSwapped)
+{
+    switch (button)
+    {
+    case MouseButton::Left:
+        return buttonsSwapped ? VK_RBUTTON : VK_LBUTTON;
+    case MouseButton::Right:
+        return buttonsSwapped ? VK_LBUTTON : VK_RBUTTON;
+    case MouseButton::Middle:
+        return VK_MBUTTON;
+    case MouseButton::Extra1:
+        return VK_XBUTTON1;
+    case MouseButton::Extra2:
+        return VK_XBUTTON2;
+    }
+    return 0;
+}
+
+unsigned int scanCodeVirtualKey(unsigned int scanCode, unsigned int mapped)
+{
+    const unsigned int prefix = scanCode >> 8;
+    const unsigned int code = scanCode & 0xFF;
+    if ((prefix != 0 && prefix != 0xE0) || code == 0)
+        return 0;
+
+    struct Extended
+    {
+        unsigned int code;
+        unsigned int virtualKey;
+    };
+    static const Extended extended[] = {
+        {0x1C, VK_RETURN}, {0x1D, VK_RCONTROL}, {0x35, VK_DIVIDE}, {0x38, VK_RMENU},
+        {0x47, VK_HOME},   {0x48, VK_UP},       {0x49, VK_PRIOR},  {0x4B, VK_LEFT},
+        {0x4D, VK_RIGHT},  {0x4F, VK_END},      {0x50, VK_DOWN},   {0x51, VK_NEXT},
+        {0x52, VK_INSERT}, {0x53, VK_DELETE},   {0x5B, VK_LWIN},   {0x5C, VK_RWIN},
+        {0x5D, VK_APPS},
+    };
+    // The keypad's keys without the prefix, 0x47 to 0x53 (0x4A and 0x4E are minus and plus).
+    static const unsigned int keypad[] = {
+        VK_NUMPAD7, VK_NUMPAD8, VK_NUMPAD9, 0,          VK_NUMPAD4, VK_NUMPAD5, VK_NUMPAD6,
+        0,          VK_NUMPAD1, VK_NUMPAD2, VK_NUMPAD3, VK_NUMPAD0, VK_DECIMAL,
+    };
+
+    if (prefix == 0xE0)
+    {
+        for (const Extended& key : extended)
+            if (key.code == code)
+                return key.virtualKey;
+        return mapped;
+    }
+    if (code >= 0x47 && code <= 0x53 && keypad[code - 0x47] != 0)
+        return keypad[code - 0x47];
+    return mapped;
 }
 
 } // namespace zk::priv

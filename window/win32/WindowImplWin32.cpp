@@ -46,7 +46,8 @@ bool isRepeat(LPARAM lParam)
 
 } // namespace
 
-WindowImplWin32::WindowImplWin32(HWND handle) : m_handle(handle)
+WindowImplWin32::WindowImplWin32(HWND handle)
+    : m_handle(handle), m_cursor(LoadCursorW(NULL, arrowCursor))
 {
     makeProcessDpiAware();
 
@@ -60,7 +61,7 @@ WindowImplWin32::WindowImplWin32(HWND handle) : m_handle(handle)
 
 WindowImplWin32::WindowImplWin32(VideoMode mode, const String& title, unsigned int style,
                                  const ContextSettings&)
-    : m_lastSize(mode.width, mode.height)
+    : m_cursor(LoadCursorW(NULL, arrowCursor)), m_lastSize(mode.width, mode.height)
 {
     makeProcessDpiAware();
 
@@ -272,8 +273,21 @@ void WindowImplWin32::setVisible(bool visible)
 
 void WindowImplWin32::setMouseCursorVisible(bool visible)
 {
-    m_cursor = visible ? LoadCursorW(NULL, arrowCursor) : NULL;
-    SetCursor(m_cursor);
+    m_cursorVisible = visible;
+    SetCursor(shownCursor());
+}
+
+void WindowImplWin32::setMouseCursor(CursorHandle cursor)
+{
+    m_cursor = cursor;
+    // Elsewhere the pointer keeps its cursor until it enters the window.
+    if (m_mouseInside)
+        SetCursor(shownCursor());
+}
+
+HCURSOR WindowImplWin32::shownCursor() const
+{
+    return m_cursorVisible ? m_cursor : NULL;
 }
 
 void WindowImplWin32::setKeyRepeatEnabled(bool enabled)
@@ -363,7 +377,7 @@ void WindowImplWin32::processEvent(UINT message, WPARAM wParam, LPARAM lParam)
 
     case WM_SETCURSOR:
         if (LOWORD(lParam) == HTCLIENT)
-            SetCursor(m_cursor);
+            SetCursor(shownCursor());
         break;
 
     case WM_CLOSE:

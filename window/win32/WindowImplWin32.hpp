@@ -40,6 +40,7 @@ public:
     void setIcon(unsigned int width, unsigned int height, const unsigned char* pixels) override;
     void setVisible(bool visible) override;
     void setMouseCursorVisible(bool visible) override;
+    void setMouseCursor(CursorHandle cursor) override;
     void setKeyRepeatEnabled(bool enabled) override;
     void requestFocus() override;
     bool hasFocus() const override;
@@ -60,6 +61,7 @@ private:
     void switchToFullscreen(const VideoMode& mode);
     void cleanup();
     void setTracking(bool track);
+    HCURSOR shownCursor() const;
 
     void processEvent(UINT message, WPARAM wParam, LPARAM lParam);
     void pushSizeIfChanged();
@@ -72,6 +74,7 @@ private:
     HWND m_handle = NULL;
     LONG_PTR m_previousProcedure = 0;
     HCURSOR m_cursor = NULL;
+    bool m_cursorVisible = true;
     HICON m_icon = NULL;
     bool m_keyRepeatEnabled = true;
     Vector2<unsigned int> m_lastSize;

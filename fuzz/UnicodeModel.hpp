@@ -1,0 +1,95 @@
+#pragma once
+
+// Unicode's encoding forms written out plainly, as the reference the string harness compares
+// the library with: strict UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF) and
+// UTF-16.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace zk::fuzz
+{
+
+using Utf8Text = std::basic_string<unsigned char>;
+using Utf16Text = std::basic_string<unsigned short>;
+using Utf32Text = std::basic_string<unsigned int>;
+
+// A Unicode scalar value: a code point up to U+10FFFF that is not a surrogate.
+inline bool isScalar(std::uint32_t codePoint)
+{
+    return codePoint <= 0x10FFFF && (codePoint < 0xD800 || codePoint > 0xDFFF);
+}
+
+// The UTF-8 sequence starting at bytes[position], when it is a whole and valid one: its code
+// point and its length.
+inline bool readUtf8(const Utf8Text& bytes, std::size_t position, std::uint32_t& codePoint,
+                     std::size_t& length)
+{
+    const unsigned int lead = bytes[position];
+    // A sequence's length by its lead byte's top bits, and the smallest value of that length.
+    struct Form
+    {
+        unsigned int mask, marks;
+        std::size_t length;
+        std::uint32_t smallest;
+    };
+    const Form forms[] = {{0x80, 0x00, 1, 0},
+                          {0xE0, 0xC0, 2, 0x80},
+                          {0xF0, 0xE0, 3, 0x800},
+                          {0xF8, 0xF0, 4, 0x10000}};
+    const Form* form = nullptr;
+    for (const Form& candidate : forms)
+        if ((lead & candidate.mask) == candidate.marks)
+            form = &candidate;
+    if (!form)
+        return false;
+    length = form->length;
+    const std::uint32_t smallest = form->smallest;
+    if (bytes.size() - position < length)
+        return false;
+
+    // The lead byte's payload bits, then six from each continuation byte.
+    std::uint32_t value = length == 1 ? lead : lead & (0x7Fu >> length);
+    for (std::size_t i = 1; i < length; ++i)
+    {
+        const unsigned int next = bytes[position + i];
+        if ((next & 0xC0) != 0x80)
+            return false;
+        value = (value << 6) | (next & 0x3F);
+    }
+    if (value < smallest || !isScalar(value))
+        return false;
+    codePoint = value;
+    return true;
+}
+
+// Appends the code point's UTF-8 bytes; a scalar value only.
+inline void appendUtf8(std::uint32_t codePoint, Utf8Text& out)
+{
+    if (codePoint < 0x80)
+    {
+        out += static_cast<unsigned char>(codePoint);
+        return;
+    }
+    const std::size_t length = codePoint < 0x800 ? 2 : codePoint < 0x10000 ? 3 : 4;
+    const unsigned int leadMarks[] = {0, 0, 0xC0, 0xE0, 0xF0};
+    out += static_cast<unsigned char>(leadMarks[length] | (codePoint >> (6 * (length - 1))));
+    for (std::size_t i = length - 1; i > 0; --i)
+        out += static_cast<unsigned char>(0x80 | ((codePoint >> (6 * (i - 1))) & 0x3F));
+}
+
+// Appends the code point's UTF-16 units; a scalar value only.
+inline void appendUtf16(std::uint32_t codePoint, Utf16Text& out)
+{
+    if (codePoint < 0x10000)
+    {
+        out += static_cast<unsigned short>(codePoint);
+        return;
+    }
+    const std::uint32_t offset = codePoint - 0x10000;
+    out += static_cast<unsigned short>(0xD800 | (offset >> 10));
+    out += static_cast<unsigned short>(0xDC00 | (offset & 0x3FF));
+}
+
+} // namespace zk::fuzz

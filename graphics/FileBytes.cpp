@@ -1,0 +1,91 @@
+#include "graphics/FileBytes.hpp"
+
+#include <zk/InputStream.hpp>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <new>
+
+namespace zk
+{
+namespace priv
+{
+
+std::string readFileBytes(const std::string& filename, std::vector<unsigned char>& bytes)
+{
+    std::FILE* file = std::fopen(filename.c_str(), "rb");
+    if (!file)
+        return "Unable to open file";
+    // Read straight into the array: once, when the file tells its size (a byte more, to meet
+    // its end), else in steps that grow with the data.
+    long size = -1;
+    if (std::fseek(file, 0, SEEK_END) == 0)
+        size = std::ftell(file);
+    std::rewind(file);
+    std::size_t step = size > 0 ? static_cast<std::size_t>(size) + 1 : std::size_t(1) << 16;
+    std::size_t received = 0;
+    std::string failure;
+    try
+    {
+        for (;;)
+        {
+            bytes.resize(received + step);
+            const std::size_t count = std::fread(bytes.data() + received, 1, step, file);
+            received += count;
+            if (count < step)
+                break;
+            step = std::max(step, received);
+        }
+        bytes.resize(received);
+        if (std::ferror(file))
+            failure = "Failed to read the file";
+    }
+    catch (const std::bad_alloc&)
+    {
+        bytes.clear();
+        failure = "Out of memory for the file's " + std::to_string(received) + " bytes";
+    }
+    std::fclose(file);
+    return failure;
+}
+
+std::string readStreamBytes(InputStream& stream, std::vector<unsigned char>& bytes)
+{
+    if (stream.seek(0) != 0)
+        return "Failed to seek the stream to its start";
+    const std::int64_t size = stream.getSize();
+    if (size < 0)
+        return "Failed to get the stream's size";
+    if (static_cast<std::uint64_t>(size) > bytes.max_size())
+        return "The stream is larger than memory can hold";
+
+    // The buffer grows with the data that actually arrives, not with the size announced.
+    const std::size_t total = static_cast<std::size_t>(size);
+    std::size_t received = 0;
+    while (received < total)
+    {
+        const std::size_t wanted = std::min<std::size_t>(total - received, std::size_t(1) << 20);
+        bytes.resize(received + wanted);
+        const std::int64_t count =
+            stream.read(bytes.data() + received, static_cast<std::int64_t>(wanted));
+        if (count < 0)
+        {
+            bytes.resize(received);
+            return "Failed to read the stream after " + std::to_string(received) + " bytes";
+        }
+        if (count == 0)
+        {
+            bytes.resize(received);
+            return "The stream ended after " + std::to_string(received) + " of its " +
+                   std::to_string(total) + " bytes";
+        }
+        received +=
+            static_cast<std::uint64_t>(count) > wanted ? wanted : static_cast<std::size_t>(count);
+    }
+    bytes.resize(received);
+    return {};
+}
+
+} // namespace priv
+} // namespace zk

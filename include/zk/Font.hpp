@@ -1,0 +1,133 @@
+#pragma once
+
+#include <zk/Config.hpp>
+#include <zk/Glyph.hpp>
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace zk
+{
+
+class InputStream;
+class Texture;
+
+/// A TrueType or OpenType font, read through FreeType. Glyphs are rasterised on demand, for each
+/// character size into an atlas texture of that size (a page) that grows as glyphs are added.
+/// A font keeps its own copy of the font file's bytes. It is not shared between threads: every
+/// query may rasterise a glyph. A Text keeps a pointer to its font, which must outlive it and
+/// stay at its address (a moved-from font is empty).
+class ZK_GRAPHICS_API Font
+{
+public:
+    /// What the font file says of itself.
+    struct Info
+    {
+        /// The family name, such as "DejaVu Sans"; empty when the file names none.
+        std::string family;
+    };
+
+    /// An empty font: no glyphs, metrics of zero.
+    Font();
+    ~Font();
+    /// Takes the other font's glyphs and pages; the other font is left empty.
+    /// \param other The font moved from.
+    Font(Font&& other) noexcept;
+    /// Takes the other font's glyphs and pages; the other font is left empty.
+    /// \param right The font moved from.
+    /// \return This font.
+    Font& operator=(Font&& right) noexcept;
+    Font(const Font&) = delete;
+    Font& operator=(const Font&) = delete;
+
+    /// Reads a font file. On failure the font is empty and the reason is written on the error
+    /// stream as `Failed to load font "<file>" (<reason>)`.
+    /// \param filename The file's path.
+    /// \return True when the font was read.
+    bool loadFromFile(const std::string& filename);
+
+    /// Reads a font file held in memory; the bytes are copied. On failure as loadFromFile, with
+    /// `Failed to load font from memory (<reason>)`.
+    /// \param data The file's first byte.
+    /// \param sizeInBytes The file's length.
+    /// \return True when the font was read.
+    bool loadFromMemory(const void* data, std::size_t sizeInBytes);
+
+    /// Reads a font file from a stream, from its start to its end. On failure as loadFromFile,
+    /// with `Failed to load font from stream (<reason>)`.
+    /// \param stream The stream, read during the call only.
+    /// \return True when the font was read.
+    bool loadFromStream(InputStream& stream);
+
+    /// The font's names.
+    /// \return What the file says; empty for an empty font.
+    const Info& getInfo() const;
+
+    /// The glyph of a character at a size, rasterised and placed in the size's page when first
+    /// asked for. A character the font lacks gives the font's missing glyph.
+    /// \param codePoint The Unicode character.
+    /// \param characterSize The size in pixels (the em square's height), at most 4096: a larger
+    ///        one gives empty glyphs and metrics of zero, and a message the first time.
+    /// \param bold Whether the outline is thickened.
+    /// \param outlineThickness The width of the outline drawn around the glyph instead of its
+    ///        fill, in pixels; 0 for the glyph itself.
+    /// \return The glyph, which stays valid as long as the font is not loaded again.
+    const Glyph& getGlyph(std::uint32_t codePoint, unsigned int characterSize, bool bold,
+                          float outlineThickness = 0.f) const;
+
+    /// Whether the font maps a character to a glyph of its own.
+    /// \param codePoint The Unicode character.
+    /// \return False for a character drawn as the missing glyph.
+    bool hasGlyph(std::uint32_t codePoint) const;
+
+    /// The horizontal offset between two characters: the font's grid-fitted kerning, a pixel
+    /// less or more where the hinting moved the pair's facing sides apart or together.
+    /// \param first The character on the left.
+    /// \param second The character on the right.
+    /// \param characterSize The size in pixels.
+    /// \param bold Whether the characters are bold.
+    /// \return The offset in pixels, usually negative or zero.
+    float getKerning(std::uint32_t first, std::uint32_t second, unsigned int characterSize,
+                     bool bold = false) const;
+
+    /// The distance between two baselines.
+    /// \param characterSize The size in pixels.
+    /// \return The distance in pixels.
+    float getLineSpacing(unsigned int characterSize) const;
+
+    /// Where an underline lies.
+    /// \param characterSize The size in pixels.
+    /// \return The underline's offset below the baseline, in pixels.
+    float getUnderlinePosition(unsigned int characterSize) const;
+
+    /// How thick an underline is.
+    /// \param characterSize The size in pixels.
+    /// \return The thickness in pixels.
+    float getUnderlineThickness(unsigned int characterSize) const;
+
+    /// The atlas texture of a size: the pictures of the glyphs asked for at that size, white
+    /// with their coverage in alpha, and a 2 x 2 white block at its top left corner.
+    /// \param characterSize The size in pixels.
+    /// \return The texture, with every glyph asked for so far.
+    const Texture& getTexture(unsigned int characterSize) const;
+
+    /// Sets whether the atlas textures are smoothed (the default) or drawn with the nearest
+    /// texel.
+    /// \param smooth True to smooth.
+    void setSmooth(bool smooth);
+
+    /// Whether the atlas textures are smoothed.
+    /// \return True when smoothed.
+    bool isSmooth() const;
+
+private:
+    struct Impl;
+    // The state, made again on first use after a move.
+    Impl& impl() const;
+
+    mutable std::unique_ptr<Impl> m_impl;
+};
+
+} // namespace zk
