@@ -1,4 +1,4 @@
-#include "graphics/DrawCallCounter.hpp"
+#include "graphics/GlCallCounter.hpp"
 #include "graphics/RenderSupport.hpp"
 
 #include <support/StderrCapture.hpp>
@@ -138,11 +138,11 @@ TEST(SpriteBatch, EqualsTheSpritesDrawnOneByOne)
             window->clear(background);
             int separateCalls = 0;
             {
-                DrawCallCounter counter;
+                GlCallCounter counter;
                 ASSERT_TRUE(counter.isActive());
                 for (const Sprite& sprite : sprites)
                     window->draw(sprite);
-                separateCalls = counter.count();
+                separateCalls = static_cast<int>(counter.count("glDrawArrays"));
             }
             const zk::Image oneByOne = window->capture();
             EXPECT_EQ(separateCalls, static_cast<int>(sprites.size()));
@@ -162,9 +162,9 @@ TEST(SpriteBatch, EqualsTheSpritesDrawnOneByOne)
                 window->clear(background);
                 int batchCalls = 0;
                 {
-                    DrawCallCounter counter;
+                    GlCallCounter counter;
                     window->draw(*batch);
-                    batchCalls = counter.count();
+                    batchCalls = static_cast<int>(counter.count("glDrawArrays"));
                 }
                 const zk::Image batched = window->capture();
                 EXPECT_EQ(batchCalls, 1);
