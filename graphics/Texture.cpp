@@ -470,6 +470,12 @@ unsigned int Texture::getMaximumSize()
     return size;
 }
 
+void Texture::markDrawnByFramebuffer()
+{
+    m_pixelsFlipped = true;
+    m_cacheId = getUniqueId();
+}
+
 void Texture::takeStorage(Texture& other)
 {
     std::swap(m_size, other.m_size);

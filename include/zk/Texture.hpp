@@ -177,6 +177,12 @@ public:
     static unsigned int getMaximumSize();
 
 private:
+    friend class RenderTexture;
+
+    // Records that the storage was drawn into through a framebuffer object, rows bottom first,
+    // and gives the texture a new identity.
+    void markDrawnByFramebuffer();
+
     // The storage size of one dimension: the size itself, or the power of two above it where
     // the driver needs one.
     static std::uint64_t getValidSize(unsigned int size);

@@ -11,9 +11,13 @@
 
 #include <GL/gl.h>
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <memory>
 #include <ostream>
+#include <string>
+#include <vector>
 
 // Helpers of the drawing tests: borderless render windows, small textures, and colour
 // comparisons with a tolerance for rounding in blending.
@@ -39,4 +43,20 @@ inline bool closeTo(const zk::Color& left, const zk::Color& right, int tolerance
 {
     return std::abs(left.r - right.r) <= tolerance && std::abs(left.g - right.g) <= tolerance &&
            std::abs(left.b - right.b) <= tolerance && std::abs(left.a - right.a) <= tolerance;
+}
+
+// A pixel of a picture and the colour it must have.
+struct Probe
+{
+    unsigned int x;
+    unsigned int y;
+    zk::Color expected;
+};
+
+inline void expectPixels(const zk::Image& image, const std::vector<Probe>& probes,
+                         const std::string& what)
+{
+    for (const Probe& probe : probes)
+        EXPECT_EQ(image.getPixel(probe.x, probe.y), probe.expected)
+            << what << " at " << probe.x << "," << probe.y;
 }

@@ -35,20 +35,6 @@ Image drawn(zk::RenderWindow& window, const Sprite& sprite)
     return window.capture();
 }
 
-struct Probe
-{
-    unsigned int x;
-    unsigned int y;
-    Color expected;
-};
-
-void expectPixels(const Image& image, const std::vector<Probe>& probes, const std::string& what)
-{
-    for (const Probe& probe : probes)
-        EXPECT_EQ(image.getPixel(probe.x, probe.y), probe.expected)
-            << what << " at " << probe.x << "," << probe.y;
-}
-
 } // namespace
 
 TEST(RenderWindow, OnAPanelItsDefaultViewIsThePanel)
