@@ -1,6 +1,6 @@
 #include <zk/RenderTexture.hpp>
 
-#include "graphics/GLExtensions.hpp"
+#include "GLExtensions.hpp"
 
 #include <zk/Context.hpp>
 #include <zk/Err.hpp>
