@@ -12,6 +12,14 @@ inline bool isAffine(const Transform& transform)
     return m[3] == 0.f && m[7] == 0.f && m[15] == 1.f;
 }
 
+// Whether the transform is the identity, as the default render states' one is.
+inline bool isIdentity(const Transform& transform)
+{
+    const float* m = transform.getMatrix();
+    return m[0] == 1.f && m[1] == 0.f && m[4] == 0.f && m[5] == 1.f && m[12] == 0.f &&
+           m[13] == 0.f && isAffine(transform);
+}
+
 // left x right for two affine transforms: the values left.combine(right) gives them, without
 // the products with the third rows' zeros and ones.
 inline Transform affineProduct(const Transform& left, const Transform& right)

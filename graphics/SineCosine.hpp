@@ -17,6 +17,10 @@ struct SineCosine
 // values (0, 1 and -1) without any trigonometry; other angles go through toRadians.
 inline SineCosine sineCosine(float degrees)
 {
+    // No rotation at all is the common case, answered before the division.
+    if (degrees == 0.f)
+        return {0.f, 1.f};
+
     // Beyond 2^62 quarters (and for infinities and NaN) the trigonometry answers.
     const float quarters = degrees / 90.f;
     if (std::fabs(quarters) < 4.6e18f)

@@ -69,8 +69,14 @@ void Sprite::drawTo(RenderTarget& target, const RenderStates& states) const
     if (!m_texture)
         return;
 
-    // The sprite's own transform is affine; the states' one nearly always is.
+    // The states' transform is mostly the identity, and nearly always affine like the
+    // sprite's own.
     const Transform& own = getTransform();
+    if (priv::isIdentity(states.transform))
+    {
+        target.drawVertices(m_vertices, 4, PrimitiveType::TriangleStrip, states, own, m_texture);
+        return;
+    }
     const Transform combined = priv::isAffine(states.transform)
                                    ? priv::affineProduct(states.transform, own)
                                    : states.transform * own;
