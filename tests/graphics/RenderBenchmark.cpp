@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <string>
 #include <vector>
 
 using zk::bench::counterNow;
@@ -404,8 +405,14 @@ void printRates(const char* what, const char* unit, const Rates& rates)
 
 } // namespace
 
-int main()
+// With an argument, only the cases whose label contains it run (e.g. "100 000 sprites of 4").
+int main(int argc, char** argv)
 {
+    const std::string only = argc > 1 ? argv[1] : "";
+    const auto selected = [&only](const char* label)
+    {
+        return only.empty() || std::string(label).find(only) != std::string::npos;
+    };
     zk::RenderWindow window(zk::VideoMode(Width, Height, 32), "Render benchmark", zk::Style::None);
     zk::Texture small;
     zk::Texture large;
@@ -427,7 +434,7 @@ int main()
     const SpriteCase cases[] = {
         {1000, &small, 201, "1 000 sprites of 4 px"},
         {10000, &small, 61, "10 000 sprites of 4 px"},
-        {100000, &small, 15, "100 000 sprites of 4 px"},
+        {100000, &small, 41, "100 000 sprites of 4 px"},
         {1000, &large, 61, "1 000 sprites of 64 px"},
         {10000, &large, 15, "10 000 sprites of 64 px"},
         {100000, &large, 5, "100 000 sprites of 64 px"},
@@ -436,6 +443,8 @@ int main()
     Rates small100k = {};
     for (const SpriteCase& c : cases)
     {
+        if (!selected(c.label))
+            continue;
         const Rates rates = sprites(window, *c.texture, c.count, c.frames);
         printRates(c.label, "sprites/s", rates);
         if (c.texture == &small && c.count == 10000)
@@ -444,13 +453,21 @@ int main()
             small100k = rates;
     }
 
-    std::printf("10 000 quads of 32 px as one draw:\n");
-    const Rates batched = oneDraw(window, medium, 61);
-    printRates("one 40 000-vertex draw", "quads/s", batched);
+    Rates batched = {};
+    if (selected("one 40 000-vertex draw"))
+    {
+        std::printf("10 000 quads of 32 px as one draw:\n");
+        batched = oneDraw(window, medium, 61);
+        printRates("one 40 000-vertex draw", "quads/s", batched);
+    }
 
-    std::printf("the demo's two 300 x 400 panels, one textured quad each:\n");
-    const Rates demo = demoFrames(pattern(64), 200);
-    printRates("six-switch frames", "frames/s", demo);
+    Rates demo = {};
+    if (selected("six-switch frames"))
+    {
+        std::printf("the demo's two 300 x 400 panels, one textured quad each:\n");
+        demo = demoFrames(pattern(64), 200);
+        printRates("six-switch frames", "frames/s", demo);
+    }
 
     std::printf("headline: sprites %.3fx / %.3fx of hand-written (10 000 / 100 000 of 4 px); "
                 "one draw %.3fx; demo frames %.3fx\n",
