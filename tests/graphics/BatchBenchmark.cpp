@@ -4,6 +4,12 @@
 // computes the same quads and draws them in one glDrawArrays, and through
 // RenderWindow::draw(sprite) one by one; then the batch at 1 000, 10 000 and 100 000 sprites a
 // frame, to show how its cost grows.
+//
+// The hand-written program runs twice: with the batch's own triangles, and with every quad split
+// as a lone triangle strip's second triangle is ((2, 1, 3)). The batch splits quads whose sides
+// run along the axes the other way ((1, 2, 3)), the order in which the driver fills a lone
+// sprite's strip as a rectangle, so that it looks exactly like the sprites drawn one by one; the
+// second figure shows what that choice costs on the driver at hand.
 
 #include <zk/Clock.hpp>
 #include <zk/Image.hpp>
@@ -129,9 +135,16 @@ double oneByOne(const Scene& scene)
     return perSecond(scene, clock.getElapsedTime());
 }
 
+// How the hand-written program splits a quad into two triangles.
+enum class Split
+{
+    LikeTheBatch, // axis-aligned quads (1, 2, 3), turned ones (2, 1, 3)
+    AsAStrip      // every quad (2, 1, 3)
+};
+
 // By hand: each quad's corners turned about its centre and placed, six vertices of two
 // triangles in the library's vertex layout, all drawn by one glDrawArrays.
-double handWritten(const Scene& scene)
+double handWritten(const Scene& scene, Split split)
 {
     const float size = static_cast<float>(scene.texture.getSize().x);
     const float half = size / 2;
@@ -157,7 +170,8 @@ double handWritten(const Scene& scene)
     glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(zk::Vertex), base + 8);
     glTexCoordPointer(2, GL_FLOAT, sizeof(zk::Vertex), base + 12);
     const float corners[4][2] = {{0, 0}, {0, size}, {size, 0}, {size, size}};
-    const int order[6] = {0, 1, 2, 2, 1, 3};
+    const int stripOrder[6] = {0, 1, 2, 2, 1, 3};
+    const int rectangleOrder[6] = {0, 1, 2, 1, 2, 3};
 
     zk::Clock clock;
     for (int frame = 0; frame < scene.frames; ++frame)
@@ -166,8 +180,11 @@ double handWritten(const Scene& scene)
         zk::Vertex* out = vertices.data();
         for (std::size_t i = 0; i < scene.places.size(); ++i)
         {
-            const float angle =
-                -rotationOf(static_cast<int>(i), frame, scene.turning) * 3.14159265f / 180.f;
+            const float degrees = rotationOf(static_cast<int>(i), frame, scene.turning);
+            const bool aligned = static_cast<int>(degrees) % 90 == 0;
+            const int(&order)[6] =
+                split == Split::LikeTheBatch && aligned ? rectangleOrder : stripOrder;
+            const float angle = -degrees * 3.14159265f / 180.f;
             const float c = std::cos(angle);
             const float s = std::sin(angle);
             const zk::Vector2f position = positionOf(scene, i, frame);
@@ -191,7 +208,16 @@ double handWritten(const Scene& scene)
     return perSecond(scene, time);
 }
 
-void compare(zk::RenderWindow& window, unsigned int textureSize, int count, bool turning)
+// The batch's rate against the hand-written program with the batch's triangles, the same with
+// strip triangles, and against one by one.
+struct Ratios
+{
+    double handWritten;
+    double asStrips;
+    double oneByOne;
+};
+
+Ratios compare(zk::RenderWindow& window, unsigned int textureSize, int count, bool turning)
 {
     zk::Texture texture;
     texture.loadFromImage(pattern(textureSize), zk::IntRect());
@@ -200,25 +226,32 @@ void compare(zk::RenderWindow& window, unsigned int textureSize, int count, bool
     // A round to warm up, then rounds taken in turns, since a shared machine's load comes
     // and goes; medians are printed.
     batched(scene);
-    handWritten(scene);
+    handWritten(scene, Split::LikeTheBatch);
+    handWritten(scene, Split::AsAStrip);
     oneByOne(scene);
-    std::vector<double> batch, hand, single;
+    std::vector<double> batch, hand, strips, single;
     for (int round = 0; round < Rounds; ++round)
     {
         batch.push_back(batched(scene));
-        hand.push_back(handWritten(scene));
+        hand.push_back(handWritten(scene, Split::LikeTheBatch));
+        strips.push_back(handWritten(scene, Split::AsAStrip));
         single.push_back(oneByOne(scene));
     }
+    const Ratios ratios = {median(batch) / median(hand), median(batch) / median(strips),
+                           median(batch) / median(single)};
     std::printf("%d sprites a frame, %u x %u texels, %s every frame, median of %d rounds\n", count,
                 textureSize, textureSize, turning ? "turned and moved" : "moved", Rounds);
     std::printf("  %-46s %12.0f sprites/s\n", "SpriteBatch, filled from values", median(batch));
     std::printf("  %-46s %12.0f sprites/s\n", "hand-written, one glDrawArrays", median(hand));
+    std::printf("  %-46s %12.0f sprites/s\n", "hand-written, every quad split as a strip",
+                median(strips));
     std::printf("  %-46s %12.0f sprites/s\n", "RenderWindow::draw(sprite), one each",
                 median(single));
     std::printf("  %-46s %12.2f (should be >= 0.9)\n", "batch against hand-written",
-                median(batch) / median(hand));
-    std::printf("  %-46s %12.2f (should be >= 2)\n", "batch against one by one",
-                median(batch) / median(single));
+                ratios.handWritten);
+    std::printf("  %-46s %12.2f\n", "batch against hand-written strip splits", ratios.asStrips);
+    std::printf("  %-46s %12.2f (should be >= 2)\n", "batch against one by one", ratios.oneByOne);
+    return ratios;
 }
 
 void growth(zk::RenderWindow& window)
@@ -249,9 +282,13 @@ void growth(zk::RenderWindow& window)
 int main()
 {
     zk::RenderWindow window(zk::VideoMode(Width, Height, 32), "Batch benchmark", zk::Style::None);
-    compare(window, 4, 10000, true);
-    compare(window, 64, 10000, true);
-    compare(window, 4, 10000, false);
+    const Ratios small = compare(window, 4, 10000, true);
+    const Ratios large = compare(window, 64, 10000, true);
+    const Ratios moved = compare(window, 4, 10000, false);
     growth(window);
+    std::printf("headline: batch against hand-written %.2f / %.2f / %.2f (4 px turned / 64 px "
+                "turned / 4 px moved), against one by one %.2f / %.2f / %.2f\n",
+                small.handWritten, large.handWritten, moved.handWritten, small.oneByOne,
+                large.oneByOne, moved.oneByOne);
     return 0;
 }
