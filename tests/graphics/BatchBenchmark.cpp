@@ -18,11 +18,12 @@
 #include <zk/SpriteBatch.hpp>
 #include <zk/Texture.hpp>
 
+#include "support/BenchmarkTiming.hpp"
+
 #include <windows.h>
 
 #include <GL/gl.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -67,11 +68,7 @@ zk::Image pattern(unsigned int size)
     return image;
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
+using zk::bench::median;
 
 struct Scene
 {
@@ -209,12 +206,12 @@ double handWritten(const Scene& scene, Split split)
 }
 
 // The batch's rate against the hand-written program with the batch's triangles, the same with
-// strip triangles, and against one by one.
+// strip triangles, and against one by one: of each round, the median and quartiles.
 struct Ratios
 {
-    double handWritten;
-    double asStrips;
-    double oneByOne;
+    zk::bench::Spread handWritten;
+    zk::bench::Spread asStrips;
+    zk::bench::Spread oneByOne;
 };
 
 Ratios compare(zk::RenderWindow& window, unsigned int textureSize, int count, bool turning)
@@ -237,8 +234,9 @@ Ratios compare(zk::RenderWindow& window, unsigned int textureSize, int count, bo
         strips.push_back(handWritten(scene, Split::AsAStrip));
         single.push_back(oneByOne(scene));
     }
-    const Ratios ratios = {median(batch) / median(hand), median(batch) / median(strips),
-                           median(batch) / median(single)};
+    const Ratios ratios = {zk::bench::spreadOf(zk::bench::ratiosOf(batch, hand)),
+                           zk::bench::spreadOf(zk::bench::ratiosOf(batch, strips)),
+                           zk::bench::spreadOf(zk::bench::ratiosOf(batch, single))};
     std::printf("%d sprites a frame, %u x %u texels, %s every frame, median of %d rounds\n", count,
                 textureSize, textureSize, turning ? "turned and moved" : "moved", Rounds);
     std::printf("  %-46s %12.0f sprites/s\n", "SpriteBatch, filled from values", median(batch));
@@ -247,10 +245,12 @@ Ratios compare(zk::RenderWindow& window, unsigned int textureSize, int count, bo
                 median(strips));
     std::printf("  %-46s %12.0f sprites/s\n", "RenderWindow::draw(sprite), one each",
                 median(single));
-    std::printf("  %-46s %12.2f (should be >= 0.9)\n", "batch against hand-written",
-                ratios.handWritten);
-    std::printf("  %-46s %12.2f\n", "batch against hand-written strip splits", ratios.asStrips);
-    std::printf("  %-46s %12.2f (should be >= 2)\n", "batch against one by one", ratios.oneByOne);
+    std::printf("  %-40s %s (should be >= 0.9)\n", "batch against hand-written",
+                zk::bench::formatRatio(ratios.handWritten).c_str());
+    std::printf("  %-40s %s\n", "batch against hand-written strip splits",
+                zk::bench::formatRatio(ratios.asStrips).c_str());
+    std::printf("  %-40s %s (should be >= 2)\n", "batch against one by one",
+                zk::bench::formatRatio(ratios.oneByOne).c_str());
     return ratios;
 }
 
@@ -288,7 +288,7 @@ int main()
     growth(window);
     std::printf("headline: batch against hand-written %.2f / %.2f / %.2f (4 px turned / 64 px "
                 "turned / 4 px moved), against one by one %.2f / %.2f / %.2f\n",
-                small.handWritten, large.handWritten, moved.handWritten, small.oneByOne,
-                large.oneByOne, moved.oneByOne);
+                small.handWritten.median, large.handWritten.median, moved.handWritten.median,
+                small.oneByOne.median, large.oneByOne.median, moved.oneByOne.median);
     return 0;
 }

@@ -9,14 +9,16 @@
 // JPEG (quality 90), BMP and TGA files are the library's own saves of it, the Softimage PIC
 // file is written here. Figures are megabytes of RGBA pixels per second; each is the median of
 // rounds in which the two sides take turns (library, stb_image, library, stb_image). A ratio is
-// stb_image's time over the library's: above 1 the library is faster.
+// stb_image's time over the library's (above 1 the library is faster), taken in each round and
+// printed as its median and quartiles; the target is judged on the median.
 #include <zk/Clock.hpp>
 #include <zk/Image.hpp>
+
+#include "support/BenchmarkTiming.hpp"
 
 #include <stb_image.h>
 #include <stb_image_write.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -59,12 +61,10 @@ double pixelMegabytes(const zk::Vector2u& size)
     return static_cast<double>(size.x) * size.y * 4 / 1e6;
 }
 
-double median(std::vector<double> times)
-{
-    std::sort(times.begin(), times.end());
-    const std::size_t middle = times.size() / 2;
-    return times.size() % 2 == 1 ? times[middle] : (times[middle - 1] + times[middle]) / 2;
-}
+using zk::bench::median;
+
+// The headline's figures, gathered as the formats are measured.
+std::string headline;
 
 // A Softimage PIC file of the picture's colours: the 104-byte header, one channel packet (red,
 // green, blue; 8 bits; mixed run-length) and each row as runs of equal pixels (a count byte of
@@ -142,13 +142,17 @@ const Target Decoding[] = {
 };
 constexpr double SavingJpegRatio = 4.0;
 
-void report(const char* what, double megabytes, double librarySeconds, double stbSeconds,
-            double target)
+// Prints one comparison from the rounds' times and returns its median ratio.
+double report(const char* what, double megabytes, const std::vector<double>& librarySeconds,
+              const std::vector<double>& stbSeconds, double target)
 {
-    const double ratio = stbSeconds / librarySeconds;
-    std::printf("  %-22s zelk %7.1f MB/s  stb %7.1f MB/s  ratio %5.2f  (target %.2f: %s)\n", what,
-                megabytes / librarySeconds, megabytes / stbSeconds, ratio, target,
-                ratio >= target ? "reached" : "missed");
+    const zk::bench::Spread ratio =
+        zk::bench::spreadOf(zk::bench::ratiosOf(stbSeconds, librarySeconds));
+    std::printf("  %-22s zelk %7.1f MB/s  stb %7.1f MB/s  ratio %s  (target %.2f: %s)\n", what,
+                megabytes / median(librarySeconds), megabytes / median(stbSeconds),
+                zk::bench::formatRatio(ratio).c_str(), target,
+                ratio.median >= target ? "reached" : "missed");
+    return ratio.median;
 }
 
 // stb_image's pixels of an encoded file, or none.
@@ -188,7 +192,8 @@ bool benchmarkDecoding(const Target& target)
 
     std::vector<double> library;
     std::vector<double> reused;
-    std::vector<double> direct;
+    std::vector<double> directNew;
+    std::vector<double> directReused;
     bool valid = true;
     const auto stbRound = [&]
     {
@@ -208,17 +213,21 @@ bool benchmarkDecoding(const Target& target)
                 zk::Image image;
                 valid = image.loadFromMemory(bytes.data(), bytes.size()) && valid;
             }));
-        direct.push_back(timed(stbRound));
+        directNew.push_back(timed(stbRound));
         reused.push_back(timed(
             [&]
             {
                 valid = reusedImage.loadFromMemory(bytes.data(), bytes.size()) && valid;
             }));
-        direct.push_back(timed(stbRound));
+        directReused.push_back(timed(stbRound));
     }
     const double megabytes = pixelMegabytes(reusedImage.getSize());
-    report("into a new image", megabytes, median(library), median(direct), target.ratio);
-    report("into a reused image", megabytes, median(reused), median(direct), target.ratio);
+    const double intoNew = report("into a new image", megabytes, library, directNew, target.ratio);
+    const double intoReused =
+        report("into a reused image", megabytes, reused, directReused, target.ratio);
+    char figures[64];
+    std::snprintf(figures, sizeof(figures), "%s %.2f/%.2f, ", target.format, intoNew, intoReused);
+    headline += figures;
     if (!valid)
         std::printf("  a decode failed\n");
     return valid;
@@ -257,7 +266,11 @@ bool benchmarkSavingJpeg(const zk::Image& picture)
         std::printf("  a save failed\n");
         return false;
     }
-    report("libjpeg-turbo", pixelMegabytes(size), median(library), median(direct), SavingJpegRatio);
+    const double saving =
+        report("libjpeg-turbo", pixelMegabytes(size), library, direct, SavingJpegRatio);
+    char figures[64];
+    std::snprintf(figures, sizeof(figures), "JPEG save %.2f", saving);
+    headline += figures;
     return true;
 }
 
@@ -311,5 +324,7 @@ int main()
 
     for (const std::string& file : made)
         std::remove(file.c_str());
+    if (valid)
+        std::printf("headline: speed against stb, new/reused image: %s\n", headline.c_str());
     return valid ? 0 : 1;
 }

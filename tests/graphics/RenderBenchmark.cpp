@@ -107,14 +107,14 @@ void setUpHandWritten(const zk::Texture& texture, const std::vector<zk::Vertex>&
     glTexCoordPointer(2, GL_FLOAT, sizeof(zk::Vertex), base + 12);
 }
 
-// The median rates of each side in units a second, and the median ratio of the library's rate
-// to the hand-written one over the pairs of neighbouring frames, which share the machine's
-// load of the moment.
+// The median rates of each side in units a second, and the ratio of the library's rate to the
+// hand-written one over the pairs of neighbouring frames, which share the machine's load of the
+// moment: its median and quartiles.
 struct Rates
 {
     double library;
     double handWritten;
-    double ratio;
+    zk::bench::Spread ratio;
 };
 
 // Runs `frames` frames of each side, alternating, after one of each to warm up; the side that
@@ -162,7 +162,7 @@ Rates alternate(int frames, double count, const std::function<void()>& libraryFr
             ratios.push_back(libraryRate / manualRate);
         }
     }
-    return {median(library), median(manual), median(ratios)};
+    return {median(library), median(manual), zk::bench::spreadOf(ratios)};
 }
 
 Rates sprites(zk::RenderWindow& window, const zk::Texture& texture, int count, int frames)
@@ -399,8 +399,8 @@ Rates demoFrames(const zk::Image& picture, int frames)
 
 void printRates(const char* what, const char* unit, const Rates& rates)
 {
-    std::printf("  %-34s %12.0f %-9s against %12.0f  (%.3fx)\n", what, rates.library, unit,
-                rates.handWritten, rates.ratio);
+    std::printf("  %-34s %12.0f %-9s against %12.0f  %s\n", what, rates.library, unit,
+                rates.handWritten, zk::bench::formatRatio(rates.ratio).c_str());
 }
 
 } // namespace
@@ -421,8 +421,8 @@ int main(int argc, char** argv)
     zk::Texture medium;
     medium.loadFromImage(pattern(32), zk::IntRect());
 
-    std::printf("library against hand-written OpenGL, alternating frame by frame: median rates "
-                "and the median ratio of neighbouring frames\n");
+    std::printf("library against hand-written OpenGL, alternating frame by frame: median rates, "
+                "and the ratio of neighbouring frames' rates as its median (quartiles)\n");
     std::printf("sprites through draw(sprite), one glDrawArrays per quad by hand:\n");
     struct SpriteCase
     {
@@ -469,8 +469,14 @@ int main(int argc, char** argv)
         printRates("six-switch frames", "frames/s", demo);
     }
 
-    std::printf("headline: sprites %.3fx / %.3fx of hand-written (10 000 / 100 000 of 4 px); "
-                "one draw %.3fx; demo frames %.3fx\n",
-                small10k.ratio, small100k.ratio, batched.ratio, demo.ratio);
+    // A case left out by the argument shows as "-".
+    const auto figure = [](const Rates& rates)
+    {
+        return rates.library > 0 ? zk::bench::formatRatio(rates.ratio) : std::string("-");
+    };
+    std::printf("headline: sprites %s / %s of hand-written (10 000 / 100 000 of 4 px); one draw "
+                "%s; demo frames %s\n",
+                figure(small10k).c_str(), figure(small100k).c_str(), figure(batched).c_str(),
+                figure(demo).c_str());
     return 0;
 }

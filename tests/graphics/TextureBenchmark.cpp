@@ -5,6 +5,8 @@
 #include <zk/Image.hpp>
 #include <zk/Texture.hpp>
 
+#include "support/BenchmarkTiming.hpp"
+
 #include <windows.h>
 
 #include <GL/gl.h>
@@ -13,7 +15,6 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
-#include <utility>
 #include <vector>
 
 namespace
@@ -32,10 +33,17 @@ double timeOf(const std::function<void()>& upload)
     return elapsed.count();
 }
 
-// Times the two uploads in turns, so that a change in the machine's load touches both alike,
-// and returns their median throughputs in megabytes per second.
-std::pair<double, double> compare(const std::function<void()>& library,
-                                  const std::function<void()>& raw)
+// The median throughputs of both sides in megabytes per second, and the ratio of the library's
+// to the raw one over the pairs of uploads taken in turn.
+struct Figures
+{
+    double library;
+    double raw;
+    zk::bench::Spread ratio;
+};
+
+// Times the two uploads in turns, so that a change in the machine's load touches both alike.
+Figures compare(const std::function<void()>& library, const std::function<void()>& raw)
 {
     library();
     raw();
@@ -46,18 +54,16 @@ std::pair<double, double> compare(const std::function<void()>& library,
         libraryTimes.push_back(timeOf(library));
         rawTimes.push_back(timeOf(raw));
     }
-    const auto median = [](std::vector<double>& times)
-    {
-        std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
-        return double(Side) * Side * 4 / (1024.0 * 1024.0) / times[times.size() / 2];
-    };
-    return {median(libraryTimes), median(rawTimes)};
+    const double megabytes = double(Side) * Side * 4 / (1024.0 * 1024.0);
+    // Speed ratios: the raw side's time over the library's.
+    return {megabytes / zk::bench::median(libraryTimes), megabytes / zk::bench::median(rawTimes),
+            zk::bench::spreadOf(zk::bench::ratiosOf(rawTimes, libraryTimes))};
 }
 
-void report(const char* what, std::pair<double, double> figures)
+void report(const char* what, const Figures& figures)
 {
-    std::printf("%-16s Texture %8.1f MB/s   raw GL %8.1f MB/s   ratio %5.3f\n", what, figures.first,
-                figures.second, figures.first / figures.second);
+    std::printf("%-16s Texture %8.1f MB/s   raw GL %8.1f MB/s   ratio %s\n", what, figures.library,
+                figures.raw, zk::bench::formatRatio(figures.ratio).c_str());
 }
 
 } // namespace
@@ -97,18 +103,23 @@ int main()
     std::printf("%u x %u RGBA image, median of %d uploads each, taken in turns, glFinish after "
                 "each\n",
                 Side, Side, Repetitions);
-    report("loadFromImage", compare(
-                                [&]
-                                {
-                                    texture.loadFromImage(image);
-                                },
-                                rawLoad));
-    report("update", compare(
-                         [&]
-                         {
-                             texture.update(image);
-                         },
-                         rawUpdate));
+    const Figures load = compare(
+        [&]
+        {
+            texture.loadFromImage(image);
+        },
+        rawLoad);
+    report("loadFromImage", load);
+    const Figures update = compare(
+        [&]
+        {
+            texture.update(image);
+        },
+        rawUpdate);
+    report("update", update);
+    std::printf("headline: loadFromImage %s, update %s of raw GL\n",
+                zk::bench::formatRatio(load.ratio).c_str(),
+                zk::bench::formatRatio(update.ratio).c_str());
     glDeleteTextures(1, &raw);
     return 0;
 }

@@ -3,7 +3,10 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 // Timing helpers of the benchmark programs, which read the performance counter directly so that
@@ -34,6 +37,40 @@ inline double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
+}
+
+// The middle of a set of figures and the quartiles about it, which show how far the machine's
+// load of the moment moved them.
+struct Spread
+{
+    double low;
+    double median;
+    double high;
+};
+
+inline Spread spreadOf(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t last = values.size() - 1;
+    return {values[last / 4], values[last / 2], values[last - last / 4]};
+}
+
+// Each figure of `numerators` over the figure of `denominators` taken beside it.
+inline std::vector<double> ratiosOf(const std::vector<double>& numerators,
+                                    const std::vector<double>& denominators)
+{
+    std::vector<double> ratios;
+    for (std::size_t i = 0; i < numerators.size() && i < denominators.size(); ++i)
+        ratios.push_back(numerators[i] / denominators[i]);
+    return ratios;
+}
+
+// "0.952x (0.931-0.968)": the median ratio and its quartiles.
+inline std::string formatRatio(const Spread& ratio)
+{
+    char text[64];
+    std::snprintf(text, sizeof(text), "%.3fx (%.3f-%.3f)", ratio.median, ratio.low, ratio.high);
+    return text;
 }
 
 } // namespace zk::bench

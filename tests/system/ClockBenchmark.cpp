@@ -1,12 +1,14 @@
 // Prints what one Clock read costs against one QueryPerformanceCounter call, the counter it
 // reads. The two alternate in rounds within the process, timed by the counter itself, and the
-// medians are printed, since a shared machine's load comes and goes.
+// medians are printed, since a shared machine's load comes and goes, with the ratio of the two
+// in each round (median and quartiles).
 #include <zk/Clock.hpp>
 
 #include "support/BenchmarkTiming.hpp"
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 using zk::bench::counterNow;
@@ -38,7 +40,10 @@ int main()
     std::printf("%d reads a round, median of %d alternating rounds\n", readsPerRound, rounds);
     std::printf("  %-40s %10.3f us\n", "Clock::getElapsedTime", median(library));
     std::printf("  %-40s %10.3f us\n", "QueryPerformanceCounter", median(counter));
-    std::printf("headline: Clock read %.3f us (counter alone %.3f us)\n", median(library),
-                median(counter));
+    const std::string ratio =
+        zk::bench::formatRatio(zk::bench::spreadOf(zk::bench::ratiosOf(library, counter)));
+    std::printf("  %-40s %s\n", "Clock read against counter", ratio.c_str());
+    std::printf("headline: Clock read %.3f us (counter alone %.3f us; %s)\n", median(library),
+                median(counter), ratio.c_str());
     return sink == 42 ? 1 : 0;
 }

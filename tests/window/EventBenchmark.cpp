@@ -1,6 +1,7 @@
 // Prints what Window::pollEvent costs when no event is waiting, against one PeekMessage round
 // that finds nothing, the least an event loop pays. The two alternate in rounds within the
-// process, timed by the performance counter, and the medians are printed.
+// process, timed by the performance counter; the medians are printed, and the ratio of the two
+// in each round (median and quartiles).
 #include <zk/Event.hpp>
 #include <zk/Window.hpp>
 
@@ -8,6 +9,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 using zk::bench::counterNow;
@@ -68,7 +70,10 @@ int main()
                 callsPerRound, rounds, events);
     std::printf("  %-40s %10.3f us\n", "Window::pollEvent, nothing waiting", median(library));
     std::printf("  %-40s %10.3f us\n", "one PeekMessage round, nothing waiting", median(peek));
-    std::printf("headline: empty pollEvent %.3f us (PeekMessage round %.3f us)\n", median(library),
-                median(peek));
+    const std::string ratio =
+        zk::bench::formatRatio(zk::bench::spreadOf(zk::bench::ratiosOf(library, peek)));
+    std::printf("  %-40s %s\n", "pollEvent against the round", ratio.c_str());
+    std::printf("headline: empty pollEvent %.3f us (PeekMessage round %.3f us; %s)\n",
+                median(library), median(peek), ratio.c_str());
     return 0;
 }
