@@ -114,8 +114,10 @@ TEST(TextureThreads, TexturesAreMadeAndDestroyedOnSeveralThreadsAtOnce)
         EXPECT_EQ(alive, 0) << "round " << round;
     }
 
-    // With every resource gone, every internal context of the threads is gone too.
-    const ProcessObjects after = countProcessObjects();
+    // With every resource gone, every internal context of the threads is gone too. What a
+    // context kept would stay for good; what the system holds for a moment after the threads
+    // end is given the time to go.
+    const ProcessObjects after = settledProcessObjects(before, 10000);
     EXPECT_EQ(after.openHandles, before.openHandles);
     EXPECT_EQ(after.processWindows, before.processWindows);
 }

@@ -40,6 +40,20 @@ ProcessObjects countProcessObjects()
     return objects;
 }
 
+ProcessObjects settledProcessObjects(const ProcessObjects& expected, int timeoutMilliseconds)
+{
+    const ULONGLONG deadline = GetTickCount64() + static_cast<ULONGLONG>(timeoutMilliseconds);
+    for (;;)
+    {
+        const ProcessObjects objects = countProcessObjects();
+        const bool settled = objects.openHandles == expected.openHandles &&
+                             objects.processWindows == expected.processWindows;
+        if (settled || GetTickCount64() >= deadline)
+            return objects;
+        Sleep(50);
+    }
+}
+
 std::vector<std::uintptr_t> openHandleValues()
 {
     // Handle values are multiples of 4.

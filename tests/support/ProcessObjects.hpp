@@ -24,6 +24,11 @@ struct ProcessObjects
 
 ProcessObjects countProcessObjects();
 
+// The count once the open handles and the process's windows are back to `expected`, or the last
+// count after `timeoutMilliseconds`: after threads end, the system may hold a handle of its own
+// for a moment (seen once under Wine on a loaded machine: one handle more).
+ProcessObjects settledProcessObjects(const ProcessObjects& expected, int timeoutMilliseconds);
+
 // The values of the open handles, lowest first (the first 16 384 values, which hold all that a
 // test program opens).
 std::vector<std::uintptr_t> openHandleValues();
