@@ -14,6 +14,7 @@
 #include FT_STROKER_H
 
 #include <cstring>
+#include <ios>
 #include <limits>
 #include <map>
 #include <new>
@@ -54,6 +55,7 @@ struct Font::Impl
         info = Info();
         pages.clear();
         currentSize = 0;
+        refusedSize = 0;
     }
 
     std::string open(std::vector<unsigned char>&& data);
@@ -191,11 +193,13 @@ bool Font::Impl::setSize(unsigned int characterSize)
         return false;
     if (characterSize == currentSize)
         return true;
+    // A refused size is said once, not at every glyph, kerning or metric asked of it.
+    if (characterSize == refusedSize)
+        return false;
     if (characterSize > MaximumCharacterSize)
     {
-        if (refusedSize != characterSize)
-            err() << "Failed to set the font's character size to " << characterSize
-                  << " (the largest is " << MaximumCharacterSize << ")" << std::endl;
+        err() << "Failed to set the font's character size to " << characterSize
+              << " (the largest is " << MaximumCharacterSize << ")" << std::endl;
         refusedSize = characterSize;
         return false;
     }
@@ -205,6 +209,7 @@ bool Font::Impl::setSize(unsigned int characterSize)
         err() << "Failed to set the font's character size to " << characterSize
               << " (FreeType error " << error << ")" << std::endl;
         currentSize = 0;
+        refusedSize = characterSize;
         return false;
     }
     currentSize = characterSize;
@@ -226,10 +231,18 @@ Glyph Font::Impl::rasterise(Page& target, std::uint32_t codePoint, bool bold,
                             float outlineThickness)
 {
     Glyph glyph;
-    const bool outlined = outlineThickness > 0.f;
-    if (FT_Load_Char(face, codePoint, FT_LOAD_TARGET_NORMAL | (outlined ? FT_LOAD_NO_BITMAP : 0)) !=
-        0)
+    // The glyph stays empty; it is kept under its key, so each failure is said once.
+    const auto fail = [&](const char* step, FT_Error error)
+    {
+        err() << "Failed to rasterise character U+" << std::hex << std::uppercase << codePoint
+              << std::dec << std::nouppercase << " at size " << currentSize << " (" << step
+              << ", FreeType error " << error << ")" << std::endl;
         return glyph;
+    };
+    const bool outlined = outlineThickness > 0.f;
+    if (const FT_Error error = FT_Load_Char(
+            face, codePoint, FT_LOAD_TARGET_NORMAL | (outlined ? FT_LOAD_NO_BITMAP : 0)))
+        return fail("loading", error);
     const FT_GlyphSlot slot = face->glyph;
     const bool scalable = slot->format == FT_GLYPH_FORMAT_OUTLINE;
     const FT_Pos weight = FT_MulFix(face->units_per_EM, face->size->metrics.y_scale) / 24;
@@ -253,24 +266,27 @@ Glyph Font::Impl::rasterise(Page& target, std::uint32_t codePoint, bool bold,
     if (!outlined || !scalable)
     {
         // Rendered in place, the quickest way.
-        if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) == 0)
-            place(slot->bitmap, slot->bitmap_left, slot->bitmap_top);
+        if (const FT_Error error = FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL))
+            return fail("rendering", error);
+        place(slot->bitmap, slot->bitmap_left, slot->bitmap_top);
         return glyph;
     }
     // An outline: the glyph's stroke, through a copy of the glyph.
     FT_Glyph picture = nullptr;
-    if (FT_Get_Glyph(slot, &picture) != 0)
-        return glyph;
+    if (const FT_Error error = FT_Get_Glyph(slot, &picture))
+        return fail("copying", error);
     FT_Stroker_Set(stroker, static_cast<FT_Fixed>(outlineThickness * 64.f),
                    FT_STROKER_LINECAP_ROUND, FT_STROKER_LINEJOIN_ROUND, 0);
-    if (FT_Glyph_Stroke(&picture, stroker, 1) == 0 &&
-        FT_Glyph_To_Bitmap(&picture, FT_RENDER_MODE_NORMAL, nullptr, 1) == 0)
+    FT_Error error = FT_Glyph_Stroke(&picture, stroker, 1);
+    if (!error)
+        error = FT_Glyph_To_Bitmap(&picture, FT_RENDER_MODE_NORMAL, nullptr, 1);
+    if (!error)
     {
         const FT_BitmapGlyph bitmapGlyph = reinterpret_cast<FT_BitmapGlyph>(picture);
         place(bitmapGlyph->bitmap, bitmapGlyph->left, bitmapGlyph->top);
     }
     FT_Done_Glyph(picture);
-    return glyph;
+    return error ? fail("outlining", error) : glyph;
 }
 
 Font::Font() : m_impl(new Impl)

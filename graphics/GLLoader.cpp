@@ -156,15 +156,6 @@ bool isGlVersionAtLeast(GlDriver& driver, int& majorVersion, int& minorVersion, 
     return minorVersion >= minor;
 }
 
-void processGlExtensionList(const char* list, GlDriver& driver)
-{
-    int flags[ExtensionCount] = {};
-    for (std::size_t row = 0; row < ExtensionCount; ++row)
-        flags[row] = *ExtensionMap[row].flag;
-    markListedExtensions(list, driver, flags);
-    publishFlags(flags);
-}
-
 int loadGlFunctions(GlDriver& driver, int& majorVersion, int& minorVersion)
 {
     // Worked out aside and stored only at the end, each flag going straight from its old value

@@ -344,9 +344,4 @@ ZK_GRAPHICS_INTERNAL bool isGlVersionAtLeast(GlDriver& driver, int& majorVersion
 // zkogl_LoadFunctions over `driver` and the cache.
 ZK_GRAPHICS_INTERNAL int loadGlFunctions(GlDriver& driver, int& majorVersion, int& minorVersion);
 
-// Sets the flags of the extensions named in a space-separated list (without clearing the
-// others), fetching entry points from `driver`. A name longer than 255 characters ends the
-// list.
-ZK_GRAPHICS_INTERNAL void processGlExtensionList(const char* list, GlDriver& driver);
-
 } // namespace zk::priv

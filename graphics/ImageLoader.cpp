@@ -7,7 +7,6 @@
 #include <zk/Err.hpp>
 #include <zk/InputStream.hpp>
 
-#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <cerrno>

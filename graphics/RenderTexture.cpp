@@ -1,5 +1,6 @@
 #include <zk/RenderTexture.hpp>
 
+#include "GLErrors.hpp"
 #include "GLExtensions.hpp"
 
 #include <zk/Context.hpp>
@@ -56,12 +57,25 @@ bool RenderTexture::create(unsigned int width, unsigned int height)
     if (!m_texture.create(width, height))
         return false;
 
+    priv::clearGlErrors();
     GLuint framebuffer = 0;
     glGenFramebuffersEXT(1, &framebuffer);
+    if (!framebuffer)
+    {
+        // Name 0 is the window's own framebuffer, which would pass every check below.
+        priv::reportNoGlObject(glGetError(), "Failed to create render texture",
+                               "framebuffer object");
+        return false;
+    }
+    m_framebuffer = framebuffer;
     glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, framebuffer);
     glFramebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_TEXTURE_2D,
                               m_texture.getNativeHandle(), 0);
-    m_framebuffer = framebuffer;
+    if (!priv::checkGlError(glGetError(), "Failed to create render texture"))
+    {
+        destroyFramebuffer();
+        return false;
+    }
 
     const GLenum status = glCheckFramebufferStatusEXT(GL_FRAMEBUFFER_EXT);
     if (status != GL_FRAMEBUFFER_COMPLETE_EXT)
@@ -129,6 +143,11 @@ void RenderTexture::destroyFramebuffer()
         const GLuint framebuffer = m_framebuffer;
         glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
         glDeleteFramebuffersEXT(1, &framebuffer);
+    }
+    else
+    {
+        err() << "Failed to delete render texture's framebuffer, its context cannot be activated"
+              << std::endl;
     }
     m_framebuffer = 0;
 }

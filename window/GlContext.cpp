@@ -209,8 +209,8 @@ std::unique_ptr<GlContext> GlContext::create(const ContextSettings& settings,
     Lock lock(contextMutex());
     std::unique_ptr<GlContext> context =
         createPlatformContext(sharedContext, settings, owner, bitsPerPixel);
-    context->initialize();
-    context->checkSettings(settings);
+    if (context->initialize())
+        context->checkSettings(settings);
     return context;
 }
 
@@ -222,8 +222,8 @@ std::unique_ptr<GlContext> GlContext::create(const ContextSettings& settings, un
     Lock lock(contextMutex());
     std::unique_ptr<GlContext> context =
         createPlatformContext(sharedContext, settings, width, height);
-    context->initialize();
-    context->checkSettings(settings);
+    if (context->initialize())
+        context->checkSettings(settings);
     return context;
 }
 
@@ -290,13 +290,14 @@ int GlContext::evaluateFormat(unsigned int bitsPerPixel, const ContextSettings& 
     return static_cast<int>(score < worst ? score : worst);
 }
 
-void GlContext::initialize()
+bool GlContext::initialize()
 {
     if (getCurrentContext() != this)
     {
         Lock lock(contextMutex());
-        if (makeCurrent())
-            setCurrentContext(this);
+        if (!makeCurrent())
+            return false; // what is current belongs to another context: leave it alone
+        setCurrentContext(this);
     }
 
     CurrentGlDriver driver;
@@ -304,6 +305,7 @@ void GlContext::initialize()
 
     if (m_settings.aaLevel != 0)
         driver.enable(GlMultisample);
+    return true;
 }
 
 void GlContext::checkSettings(const ContextSettings& requested)

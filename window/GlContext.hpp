@@ -5,7 +5,6 @@
 #include <zk/ContextSettings.hpp>
 #include <zk/NonCopyable.hpp>
 
-#include <cstddef>
 #include <memory>
 
 namespace zk::priv
@@ -71,8 +70,9 @@ protected:
     // Makes this context current on the calling thread at the platform level.
     virtual bool makeCurrent() = 0;
 
-    // Makes the context current if it is not, then reads its version and attributes.
-    void initialize();
+    // Makes the context current if it is not, then reads its version and attributes; false,
+    // reading nothing, when it cannot be made current.
+    bool initialize();
 
     // Compares what the context got with what was requested and reports the difference.
     void checkSettings(const ContextSettings& requested);

@@ -67,8 +67,9 @@ public:
     const Vertex* getVertices() const { return m_vertices; }
 
 private:
-    void draw(RenderTarget& target, RenderStates states) const override;
-    void drawTo(RenderTarget& target, const RenderStates& states) const override;
+    // Final: a target draws a sprite through drawTo, which would pass an override by.
+    void draw(RenderTarget& target, RenderStates states) const final;
+    void drawTo(RenderTarget& target, const RenderStates& states) const final;
     void updatePositions();
     void updateTexCoords();
 

@@ -65,11 +65,10 @@ HBITMAP createColourBitmap(const std::uint8_t* pixels, Vector2<unsigned int> siz
     header.bV5BlueMask = 0x000000FF;
     header.bV5AlphaMask = 0xFF000000;
 
+    // With DIB_RGB_COLORS the section needs no device context.
     void* bits = nullptr;
-    const HDC screen = GetDC(NULL);
-    const HBITMAP bitmap = CreateDIBSection(screen, reinterpret_cast<const BITMAPINFO*>(&header),
+    const HBITMAP bitmap = CreateDIBSection(NULL, reinterpret_cast<const BITMAPINFO*>(&header),
                                             DIB_RGB_COLORS, &bits, NULL, 0);
-    ReleaseDC(NULL, screen);
     if (!bitmap || !bits)
     {
         reportPixelFailure("colour bitmap");
