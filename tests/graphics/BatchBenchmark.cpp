@@ -96,7 +96,9 @@ double batched(const Scene& scene)
     const float size = static_cast<float>(scene.texture.getSize().x);
     const zk::IntRect whole(0, 0, static_cast<int>(size), static_cast<int>(size));
     const zk::Vector2f origin(size / 2, size / 2);
+    // Room made before the clock starts, as the hand-written program's array is.
     zk::SpriteBatch batch(scene.texture);
+    batch.reserve(scene.places.size());
     zk::Clock clock;
     for (int frame = 0; frame < scene.frames; ++frame)
     {

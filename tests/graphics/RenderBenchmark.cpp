@@ -232,8 +232,8 @@ Rates oneDraw(zk::RenderWindow& window, const zk::Texture& texture, int frames)
 // A host window with two 300 x 400 panels, as the demo builds them.
 struct Host
 {
-    explicit Host(int left)
-        : window(L"Render benchmark host", L"Benchmark", WS_POPUP | WS_VISIBLE, left, 0, 660, 440)
+    explicit Host(int top)
+        : window(L"Render benchmark host", L"Benchmark", WS_POPUP | WS_VISIBLE, 0, top, 660, 440)
     {
     }
 
@@ -340,8 +340,9 @@ struct HandWrittenPanels
 
 Rates demoFrames(const zk::Image& picture, int frames)
 {
+    // One above the other, neither covering the other's panels.
     Host libraryHost(0);
-    Host handHost(620);
+    Host handHost(460);
     zk::RenderWindow left(libraryHost.panels[0]);
     zk::RenderWindow right(libraryHost.panels[1]);
     zk::Texture first;

@@ -86,12 +86,16 @@ int main()
         }
         fresh.push_back(8.0 * double(glyphs.size()) / clock.getElapsedTime().asSeconds());
 
+        // Cached glyphs at a size the rounds above never reach (they go from 8 to 47).
+        const unsigned int cachedSize = 64;
+        for (const std::uint32_t character : glyphs)
+            font.getGlyph(character, cachedSize, false);
         clock.restart();
         const int repeats = 2000;
         float sum = 0.f;
         for (int repeat = 0; repeat < repeats; ++repeat)
             for (const std::uint32_t character : glyphs)
-                sum += font.getGlyph(character, 24, false).advance;
+                sum += font.getGlyph(character, cachedSize, false).advance;
         cached.push_back(double(repeats) * double(glyphs.size()) /
                          clock.getElapsedTime().asSeconds());
         if (sum < 0.f)

@@ -70,17 +70,19 @@ void post(HWND window, const MessagePlan& plan, std::size_t first, std::size_t l
     for (std::size_t index = first; index < last; ++index)
     {
         const PostedMessage& message = plan.messages[index];
-        while (!PostMessageW(window, message.message, message.wParam, message.lParam))
+        bool posted = false;
+        while (!(posted = PostMessageW(window, message.message, message.wParam, message.lParam) !=
+                          FALSE))
         {
             if (GetLastError() != ERROR_NOT_ENOUGH_QUOTA)
-            {
-                ++posting.failures;
                 break;
-            }
             ++posting.fullQueueWaits;
             Sleep(1);
         }
-        ++posting.posted;
+        if (posted)
+            ++posting.posted;
+        else
+            ++posting.failures;
     }
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Timing helpers of the benchmark programs, which read the performance counter directly so that
@@ -33,12 +34,6 @@ inline double microsecondsPerCall(std::int64_t start, std::int64_t end, int coun
     return static_cast<double>(end - start) * 1e6 / static_cast<double>(frequency) / count;
 }
 
-inline double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 // The middle of a set of figures and the quartiles about it, which show how far the machine's
 // load of the moment moved them.
 struct Spread
@@ -50,9 +45,18 @@ struct Spread
 
 inline Spread spreadOf(std::vector<double> values)
 {
+    if (values.empty())
+        return {0.0, 0.0, 0.0};
     std::sort(values.begin(), values.end());
     const std::size_t last = values.size() - 1;
-    return {values[last / 4], values[last / 2], values[last - last / 4]};
+    // An even count has two middle figures: the median lies halfway.
+    return {values[last / 4], (values[last / 2] + values[(last + 1) / 2]) / 2,
+            values[last - last / 4]};
+}
+
+inline double median(std::vector<double> values)
+{
+    return spreadOf(std::move(values)).median;
 }
 
 // Each figure of `numerators` over the figure of `denominators` taken beside it.

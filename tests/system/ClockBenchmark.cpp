@@ -42,8 +42,8 @@ int main()
     std::printf("  %-40s %10.3f us\n", "QueryPerformanceCounter", median(counter));
     const std::string ratio =
         zk::bench::formatRatio(zk::bench::spreadOf(zk::bench::ratiosOf(library, counter)));
-    std::printf("  %-40s %s\n", "Clock read against counter", ratio.c_str());
-    std::printf("headline: Clock read %.3f us (counter alone %.3f us; %s)\n", median(library),
-                median(counter), ratio.c_str());
+    std::printf("  %-40s %s\n", "Clock read, cost over the counter's", ratio.c_str());
+    std::printf("headline: Clock read %.3f us (counter alone %.3f us; cost ratio %s)\n",
+                median(library), median(counter), ratio.c_str());
     return sink == 42 ? 1 : 0;
 }

@@ -72,8 +72,8 @@ int main()
     std::printf("  %-40s %10.3f us\n", "one PeekMessage round, nothing waiting", median(peek));
     const std::string ratio =
         zk::bench::formatRatio(zk::bench::spreadOf(zk::bench::ratiosOf(library, peek)));
-    std::printf("  %-40s %s\n", "pollEvent against the round", ratio.c_str());
-    std::printf("headline: empty pollEvent %.3f us (PeekMessage round %.3f us; %s)\n",
+    std::printf("  %-40s %s\n", "pollEvent, cost over the round's", ratio.c_str());
+    std::printf("headline: empty pollEvent %.3f us (PeekMessage round %.3f us; cost ratio %s)\n",
                 median(library), median(peek), ratio.c_str());
     return 0;
 }
