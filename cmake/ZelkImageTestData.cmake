@@ -34,7 +34,7 @@ function(zk_add_image_fixtures program)
   add_dependencies(${program} graphics-image-fixtures)
 
   add_test(NAME graphics-saved-images
-    COMMAND "${ZK_BASH}" "${ZK_IMAGE_DATA_ROOT}/tests/graphics/check-saved-images.sh"
+    COMMAND "${ZK_BASH}" "${ZK_IMAGE_DATA_ROOT}/tests/graphics/image/check-saved-images.sh"
             "${CMAKE_CURRENT_BINARY_DIR}/saved-images" "${imagemagick_bin}")
   set_tests_properties(${program} PROPERTIES FIXTURES_SETUP graphics-saved-images)
   set_tests_properties(graphics-saved-images PROPERTIES

@@ -34,22 +34,22 @@ endfunction()
 
 # What image loading and saving need, and nothing of the window or OpenGL code.
 set(ZK_NATIVE_IMAGE_SOURCES
-  graphics/BmpDecoder.cpp
-  graphics/FileBytes.cpp
-  graphics/GifChecks.cpp
-  graphics/HdrChecks.cpp
-  graphics/Image.cpp
-  graphics/ImageDecoders.cpp
-  graphics/ImageLoader.cpp
-  graphics/JpegDecoder.cpp
-  graphics/JpegWriter.cpp
-  graphics/PngDecoder.cpp
-  graphics/PnmDecoder.cpp
-  graphics/PsdChecks.cpp
-  graphics/StbDecoder.cpp
-  graphics/StbImage.cpp
-  graphics/StbWriters.cpp
-  graphics/TgaChecks.cpp
+  graphics/image/BmpDecoder.cpp
+  graphics/image/FileBytes.cpp
+  graphics/image/GifChecks.cpp
+  graphics/image/HdrChecks.cpp
+  graphics/image/Image.cpp
+  graphics/image/ImageDecoders.cpp
+  graphics/image/ImageLoader.cpp
+  graphics/image/JpegDecoder.cpp
+  graphics/image/JpegWriter.cpp
+  graphics/image/PngDecoder.cpp
+  graphics/image/PnmDecoder.cpp
+  graphics/image/PsdChecks.cpp
+  graphics/image/StbDecoder.cpp
+  graphics/image/StbImage.cpp
+  graphics/image/StbWriters.cpp
+  graphics/image/TgaChecks.cpp
 )
 list(TRANSFORM ZK_NATIVE_IMAGE_SOURCES PREPEND "${ZK_ROOT}/")
 
@@ -64,5 +64,5 @@ function(zk_link_native_image_libraries target)
   target_link_libraries(${target} PUBLIC "${SPNG_LIBRARY}" JPEG::JPEG ZLIB::ZLIB)
   set(STB_INCLUDE_DIR "${STB_INCLUDE_DIR}" PARENT_SCOPE)
   # stb's implementation is not ours to keep warning-free.
-  set_source_files_properties("${ZK_ROOT}/graphics/StbImage.cpp" PROPERTIES COMPILE_OPTIONS -w)
+  set_source_files_properties("${ZK_ROOT}/graphics/image/StbImage.cpp" PROPERTIES COMPILE_OPTIONS -w)
 endfunction()

@@ -7,7 +7,7 @@
 // first bytes do from memory.
 #include "FuzzSupport.hpp"
 
-#include "graphics/ImageLoader.hpp"
+#include "graphics/image/ImageLoader.hpp"
 
 #include <zk/Image.hpp>
 #include <zk/InputStream.hpp>

@@ -1,6 +1,6 @@
 #include <zk/RenderTarget.hpp>
 
-#include "GLExtensions.hpp"
+#include "gl/GLExtensions.hpp"
 #include <zk/priv/ContextChanges.hpp>
 
 #include <zk/Drawable.hpp>

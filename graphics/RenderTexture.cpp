@@ -1,7 +1,7 @@
 #include <zk/RenderTexture.hpp>
 
-#include "GLErrors.hpp"
-#include "GLExtensions.hpp"
+#include "gl/GLErrors.hpp"
+#include "gl/GLExtensions.hpp"
 
 #include <zk/Context.hpp>
 #include <zk/Err.hpp>

@@ -1,7 +1,7 @@
 #include <zk/RenderWindow.hpp>
 
-#include "GLErrors.hpp"
-#include "GLExtensions.hpp"
+#include "gl/GLErrors.hpp"
+#include "gl/GLExtensions.hpp"
 
 #include <vector>
 

@@ -9,8 +9,8 @@
 #include <zk/Texture.hpp>
 #include <zk/Transform.hpp>
 
-#include "GLErrors.hpp"
-#include "GLExtensions.hpp"
+#include "gl/GLErrors.hpp"
+#include "gl/GLExtensions.hpp"
 #include "ShaderRules.hpp"
 
 #include <cstdint>

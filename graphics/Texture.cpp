@@ -5,8 +5,8 @@
 #include <zk/Mutex.hpp>
 #include <zk/Window.hpp>
 
-#include "GLErrors.hpp"
-#include "GLExtensions.hpp"
+#include "gl/GLErrors.hpp"
+#include "gl/GLExtensions.hpp"
 #include "TextureRules.hpp"
 #include "TextureSaver.hpp"
 

@@ -10,10 +10,10 @@ set(ZK_PORTABLE_GRAPHICS_TESTS
   AllocationCounter.cpp
   BlendModeTest.cpp
   ColorTest.cpp
-  ImageFaultTest.cpp
-  ImageLoaderCorpusTest.cpp
-  ImageLoaderTest.cpp
-  ImageTest.cpp
+  image/ImageFaultTest.cpp
+  image/ImageLoaderCorpusTest.cpp
+  image/ImageLoaderTest.cpp
+  image/ImageTest.cpp
   RectTest.cpp
   RenderStatesTest.cpp
   TransformableTest.cpp

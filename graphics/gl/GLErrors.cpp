@@ -1,4 +1,4 @@
-#include "GLErrors.hpp"
+#include "gl/GLErrors.hpp"
 
 #include <zk/Err.hpp>
 

@@ -1,6 +1,6 @@
-#include "GLExtensions.hpp"
+#include "gl/GLExtensions.hpp"
 
-#include "GLExtensionsLoad.hpp"
+#include "gl/GLExtensionsLoad.hpp"
 
 #include <zk/priv/GlDriver.hpp>
 

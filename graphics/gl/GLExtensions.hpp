@@ -5,7 +5,7 @@
 // What the graphics module includes to use OpenGL beyond version 1.1: the extension flags and
 // entry points of the loader, and their one-time initialisation.
 
-#include "GLLoader.hpp"
+#include "gl/GLLoader.hpp"
 
 namespace zk::priv
 {

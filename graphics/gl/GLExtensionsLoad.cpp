@@ -1,6 +1,6 @@
-#include "GLExtensionsLoad.hpp"
+#include "gl/GLExtensionsLoad.hpp"
 
-#include "GLLoader.hpp"
+#include "gl/GLLoader.hpp"
 
 #include <zk/Err.hpp>
 #include <zk/Lock.hpp>

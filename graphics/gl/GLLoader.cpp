@@ -1,4 +1,4 @@
-#include "GLLoader.hpp"
+#include "gl/GLLoader.hpp"
 
 #include <zk/priv/GlDriver.hpp>
 

@@ -5,8 +5,8 @@
 // entries after OS/2's header and 4-byte ones after the others, and a pixel whose index lies
 // past it fails the load. Direct colour (16, 24 and 32 bits, masks included) goes to stb_image
 // once checked. Run-length and embedded JPEG/PNG data are not supported.
-#include "ImageDecoders.hpp"
-#include "StbChecks.hpp"
+#include "image/ImageDecoders.hpp"
+#include "image/StbChecks.hpp"
 
 #include <climits>
 

@@ -1,4 +1,4 @@
-#include "FileBytes.hpp"
+#include "image/FileBytes.hpp"
 
 #include <zk/InputStream.hpp>
 

@@ -6,7 +6,7 @@
 // tiny file cannot give a giant blank picture. Pixels the first frame leaves undrawn are
 // transparent black: stb gives them the background colour, opaque and with red and blue
 // swapped, so it reads a copy whose background index is 0, for which it fills nothing.
-#include "StbChecks.hpp"
+#include "image/StbChecks.hpp"
 
 namespace zk::priv
 {

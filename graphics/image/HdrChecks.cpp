@@ -2,7 +2,7 @@
 // walks it, scanline by scanline, and must all be in the file. stb reads zeros past the end,
 // which a run-length scanline takes as empty packets forever (it never returns), and leaves
 // flat pixels past the end unwritten. Headers stb refuses itself are left to it.
-#include "StbChecks.hpp"
+#include "image/StbChecks.hpp"
 
 #include <cstdlib>
 #include <cstring>

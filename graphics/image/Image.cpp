@@ -2,8 +2,8 @@
 
 #include <zk/Err.hpp>
 
-#include "ImageLoader.hpp"
-#include "PixelBytes.hpp"
+#include "image/ImageLoader.hpp"
+#include "image/PixelBytes.hpp"
 
 #include <algorithm>
 #include <cstdint>

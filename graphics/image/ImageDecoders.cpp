@@ -1,5 +1,5 @@
-#include "ImageDecoders.hpp"
-#include "PixelBytes.hpp"
+#include "image/ImageDecoders.hpp"
+#include "image/PixelBytes.hpp"
 
 #include <cstdint>
 #include <utility>

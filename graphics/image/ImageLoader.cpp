@@ -1,8 +1,8 @@
-#include "ImageLoader.hpp"
+#include "image/ImageLoader.hpp"
 
-#include "FileBytes.hpp"
-#include "ImageDecoders.hpp"
-#include "ImageEncoders.hpp"
+#include "image/FileBytes.hpp"
+#include "image/ImageDecoders.hpp"
+#include "image/ImageEncoders.hpp"
 
 #include <zk/Err.hpp>
 #include <zk/InputStream.hpp>

@@ -3,8 +3,8 @@
 // form included). libjpeg's fatal errors, and the warnings that mean data is missing or
 // damaged, fail the load with libjpeg's own message; the other warnings (a stray marker, an
 // odd APP block) do not.
-#include "ImageDecoders.hpp"
-#include "JpegErrors.hpp"
+#include "image/ImageDecoders.hpp"
+#include "image/JpegErrors.hpp"
 
 #include <climits>
 #include <csetjmp>

@@ -1,5 +1,5 @@
-#include "ImageEncoders.hpp"
-#include "JpegErrors.hpp"
+#include "image/ImageEncoders.hpp"
+#include "image/JpegErrors.hpp"
 
 #include <csetjmp>
 #include <cstdio>

@@ -2,7 +2,7 @@
 // colour type comes out as 8-bit RGBA (16-bit samples reduced to their high byte), tRNS
 // transparency applied, interlaced pictures put together. The pixels go straight into the
 // image's array.
-#include "ImageDecoders.hpp"
+#include "image/ImageDecoders.hpp"
 
 #include <spng.h>
 

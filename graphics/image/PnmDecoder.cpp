@@ -3,7 +3,7 @@
 // 16-bit samples (maxval above 255) are big-endian, and every sample is scaled to 8 bits,
 // rounded (v * 255 / maxval). Greys give R = G = B, every alpha is 255, and a bitmap's 1 is
 // black. Data shorter than the header promises, or a sample above the maxval, is refused.
-#include "ImageDecoders.hpp"
+#include "image/ImageDecoders.hpp"
 
 #include <cstdint>
 

@@ -11,7 +11,7 @@
 // with such colours raised to 255 - alpha, which come out black. Bytes after the pixel data are
 // ignored.
 // Headers stb refuses itself (version, depth, colour mode, compression) are left to it.
-#include "StbChecks.hpp"
+#include "image/StbChecks.hpp"
 
 #include <algorithm>
 #include <cstring>

@@ -4,7 +4,7 @@
 // stb reads them: each returns an empty text when stb may decode the input, else the reason the
 // file is refused, and may set what stb is to be given instead (ImageDecoders.hpp's StbInput).
 
-#include "ImageDecoders.hpp"
+#include "image/ImageDecoders.hpp"
 
 #include <cstddef>
 #include <cstdint>

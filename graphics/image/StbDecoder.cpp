@@ -2,8 +2,8 @@
 // pixels) through stb_image, from memory, once the library's own checks of the format
 // (StbChecks.hpp) have passed. The declared size is read first, so that the pixel limit holds
 // before anything is allocated.
-#include "ImageDecoders.hpp"
-#include "StbChecks.hpp"
+#include "image/ImageDecoders.hpp"
+#include "image/StbChecks.hpp"
 
 #include <stb_image.h>
 

@@ -1,6 +1,6 @@
 // BMP, TGA and PNG files through stb_image_write, into a file the caller opened, so that a
 // failure to write says so.
-#include "ImageEncoders.hpp"
+#include "image/ImageEncoders.hpp"
 
 #include <stb_image_write.h>
 

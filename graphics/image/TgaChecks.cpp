@@ -4,7 +4,7 @@
 // zeros, and then pixels that are not there), and a picture stored right to left is turned
 // round after decoding (stb ignores that bit of the descriptor). Files stb would not take as
 // TGA are left to it.
-#include "StbChecks.hpp"
+#include "image/StbChecks.hpp"
 
 #include <cstring>
 #include <initializer_list>

@@ -1,8 +1,8 @@
 #include <zk/Font.hpp>
 
-#include "FileBytes.hpp"
-#include "GlyphPage.hpp"
-#include "SfntChecks.hpp"
+#include "image/FileBytes.hpp"
+#include "text/GlyphPage.hpp"
+#include "text/SfntChecks.hpp"
 
 #include <zk/Err.hpp>
 #include <zk/Texture.hpp>

@@ -1,4 +1,4 @@
-#include "GlyphPage.hpp"
+#include "text/GlyphPage.hpp"
 
 #include <zk/Err.hpp>
 

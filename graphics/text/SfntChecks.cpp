@@ -1,4 +1,4 @@
-#include "SfntChecks.hpp"
+#include "text/SfntChecks.hpp"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "graphics/GLLoader.hpp"
+#include "graphics/gl/GLLoader.hpp"
 
 #include <array>
 #include <cstddef>

@@ -1,5 +1,5 @@
 #include "GLFlags.hpp"
-#include "graphics/GLExtensions.hpp"
+#include "graphics/gl/GLExtensions.hpp"
 #include "graphics/RenderSupport.hpp"
 
 #include <support/KernelCallCounter.hpp>

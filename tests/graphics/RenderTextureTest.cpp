@@ -1,4 +1,4 @@
-#include "graphics/GLExtensions.hpp"
+#include "graphics/gl/GLExtensions.hpp"
 #include "graphics/RenderSupport.hpp"
 
 #include <support/StderrCapture.hpp>

@@ -2,7 +2,7 @@
 
 #include <zk/Context.hpp>
 
-#include "graphics/GLExtensions.hpp"
+#include "graphics/gl/GLExtensions.hpp"
 
 #include "CapturedStderr.hpp"
 #include "GlCallCounter.hpp"

@@ -4,7 +4,7 @@
 #include <zk/Texture.hpp>
 #include <zk/Transform.hpp>
 
-#include "graphics/GLExtensions.hpp"
+#include "graphics/gl/GLExtensions.hpp"
 
 #include "CapturedStderr.hpp"
 #include "GlCallCounter.hpp"

@@ -5,7 +5,7 @@
 #include "ImageFiles.hpp"
 #include "TextureTestSupport.hpp"
 
-#include "graphics/GLExtensions.hpp"
+#include "graphics/gl/GLExtensions.hpp"
 
 #include <gtest/gtest.h>
 

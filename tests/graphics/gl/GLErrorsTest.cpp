@@ -1,7 +1,7 @@
-#include "graphics/GLErrors.hpp"
+#include "graphics/gl/GLErrors.hpp"
 
-#include "CapturedStderr.hpp"
-#include "GlCallCounter.hpp"
+#include "graphics/CapturedStderr.hpp"
+#include "graphics/GlCallCounter.hpp"
 
 #include <zk/Context.hpp>
 

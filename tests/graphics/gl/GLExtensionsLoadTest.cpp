@@ -1,7 +1,7 @@
-#include "graphics/GLExtensions.hpp"
-#include "graphics/GLExtensionsLoad.hpp"
+#include "graphics/gl/GLExtensions.hpp"
+#include "graphics/gl/GLExtensionsLoad.hpp"
 
-#include "GLFlags.hpp"
+#include "graphics/GLFlags.hpp"
 
 #include "support/FakeGlDriver.hpp"
 #include "support/ThreadSignal.hpp"

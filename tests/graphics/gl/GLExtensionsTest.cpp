@@ -1,6 +1,6 @@
-#include "graphics/GLExtensions.hpp"
+#include "graphics/gl/GLExtensions.hpp"
 
-#include "GLFlags.hpp"
+#include "graphics/GLFlags.hpp"
 
 #include "support/StderrCapture.hpp"
 

@@ -1,6 +1,6 @@
 #include <zk/Image.hpp>
 
-#include "graphics/ImageLoader.hpp"
+#include "graphics/image/ImageLoader.hpp"
 
 #include "graphics/ImageFiles.hpp"
 #include "graphics/CapturedStderr.hpp"

@@ -1,5 +1,5 @@
 #include "graphics/CapturedStderr.hpp"
-#include "graphics/FontFiles.hpp"
+#include "graphics/text/FontFiles.hpp"
 #include "graphics/ImageFiles.hpp"
 
 #include <zk/Font.hpp>

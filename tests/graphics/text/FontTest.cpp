@@ -1,6 +1,6 @@
 #include "graphics/CapturedStderr.hpp"
-#include "graphics/FontFiles.hpp"
-#include "graphics/FreeTypeReference.hpp"
+#include "graphics/text/FontFiles.hpp"
+#include "graphics/text/FreeTypeReference.hpp"
 #include "graphics/ImageFiles.hpp"
 
 #include <zk/Font.hpp>

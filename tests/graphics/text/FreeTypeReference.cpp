@@ -1,4 +1,4 @@
-#include "graphics/FreeTypeReference.hpp"
+#include "graphics/text/FreeTypeReference.hpp"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H

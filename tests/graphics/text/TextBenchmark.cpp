@@ -3,8 +3,8 @@
 // for laying out a text again), and frames
 // per second of drawing 100 texts of 100 characters each, with the DejaVu Sans font.
 
-#include "graphics/FontFiles.hpp"
-#include "graphics/FreeTypeReference.hpp"
+#include "graphics/text/FontFiles.hpp"
+#include "graphics/text/FreeTypeReference.hpp"
 
 #include <zk/Clock.hpp>
 #include <zk/Font.hpp>

@@ -1,5 +1,5 @@
-#include "graphics/FontFiles.hpp"
-#include "graphics/FreeTypeReference.hpp"
+#include "graphics/text/FontFiles.hpp"
+#include "graphics/text/FreeTypeReference.hpp"
 #include "graphics/GlCallCounter.hpp"
 #include "graphics/RenderSupport.hpp"
 
