@@ -148,7 +148,7 @@ build_libjpeg_turbo() {
   unpack "$tarball" libjpeg-turbo
   configure_dependency libjpeg-turbo -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_TURBOJPEG=OFF \
     -DWITH_SIMD=ON -DREQUIRE_SIMD=ON
-  logged libjpeg-turbo cmake --build "$deps/build/libjpeg-turbo" --target install -j"$(nproc)"
+  logged libjpeg-turbo cmake --build "$deps/build/libjpeg-turbo" --target install -j"${ZK_JOBS:-$(nproc)}"
 }
 
 # zlib, for libspng. Only its static library is built (the Debian tarball lacks the resource
@@ -160,7 +160,7 @@ build_zlib() {
   echo "setup: building zlib for Windows from $(basename "$tarball")"
   unpack "$tarball" zlib
   configure_dependency zlib
-  logged zlib cmake --build "$deps/build/zlib" --target zlibstatic -j"$(nproc)"
+  logged zlib cmake --build "$deps/build/zlib" --target zlibstatic -j"${ZK_JOBS:-$(nproc)}"
   mkdir -p "$prefix/lib" "$prefix/include"
   cp "$deps/build/zlib/libzlibstatic.a" "$prefix/lib/libz.a"
   cp "$deps/src/zlib/zlib.h" "$deps/build/zlib/zconf.h" "$prefix/include/"
@@ -178,7 +178,7 @@ build_libspng() {
     "$deps/src/libspng/CMakeLists.txt"
   configure_dependency libspng -DSPNG_SHARED=OFF -DSPNG_STATIC=ON -DBUILD_EXAMPLES=OFF \
     -DZLIB_LIBRARY="$prefix/lib/libz.a" -DZLIB_INCLUDE_DIR="$prefix/include"
-  logged libspng cmake --build "$deps/build/libspng" --target install -j"$(nproc)"
+  logged libspng cmake --build "$deps/build/libspng" --target install -j"${ZK_JOBS:-$(nproc)}"
 }
 
 # FreeType, the font rasteriser, static, with the zlib built above for compressed fonts and
@@ -192,7 +192,7 @@ build_freetype() {
   configure_dependency freetype -DBUILD_SHARED_LIBS=OFF -DFT_DISABLE_BZIP2=TRUE \
     -DFT_DISABLE_PNG=TRUE -DFT_DISABLE_HARFBUZZ=TRUE -DFT_DISABLE_BROTLI=TRUE \
     -DFT_REQUIRE_ZLIB=TRUE -DZLIB_LIBRARY="$prefix/lib/libz.a" -DZLIB_INCLUDE_DIR="$prefix/include"
-  logged freetype cmake --build "$deps/build/freetype" --target install -j"$(nproc)"
+  logged freetype cmake --build "$deps/build/freetype" --target install -j"${ZK_JOBS:-$(nproc)}"
 }
 
 # The public test pictures the image corpus test decodes, unpacked from Debian's source packages
