@@ -149,12 +149,12 @@ const FaultCase faultCases[] = {
     fails("jpeg-12bit.jpg", "Unsupported JPEG data precision 12"),
 
     // Inputs the fuzzer found, kept beside its harnesses.
-    fails("../../../../fuzz/regressions/image-load/jpeg-fill-bytes-before-start.jpg",
+    fails("../../../../../fuzz/regressions/image-load/jpeg-fill-bytes-before-start.jpg",
           "JPEG file with bytes before its start marker is not supported"),
-    fails("../../../../fuzz/regressions/image-load/hdr-format-line-with-nul.hdr",
+    fails("../../../../../fuzz/regressions/image-load/hdr-format-line-with-nul.hdr",
           "HDR file ends inside its header"),
     // A nearly clear pixel darker than the white matte allows comes out black.
-    loads("../../../../fuzz/regressions/image-load/psd-colour-below-white-matte.psd", {13, 7},
+    loads("../../../../../fuzz/regressions/image-load/psd-colour-below-white-matte.psd", {13, 7},
           {{0, 0, Color(0, 0, 0, 9)}}),
 };
 
