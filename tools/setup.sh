@@ -87,10 +87,17 @@ install_packages() {
   local missing
   missing=$(missing_packages)
   [ -z "$missing" ] && return 0
-  echo "setup: installing $(echo $missing)"
-  as_root apt-get update -qq
+  local log="$deps/setup-packages.log"
+  mkdir -p "$deps"
+  echo "setup: installing $(echo $missing | wc -w) Debian packages (log: $log)"
   # shellcheck disable=SC2086
-  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing
+  if ! { as_root apt-get update -qq &&
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
+      $missing; } >"$log" 2>&1; then
+    tail -n 30 "$log" >&2
+    echo "setup: installing the packages failed; the whole output is in $log" >&2
+    exit 1
+  fi
 }
 
 # The upstream tarball of a Debian source package in deps/src, fetched with apt-get source
@@ -127,7 +134,11 @@ unpack() {
 logged() {
   local name=$1
   shift
-  "$@" >>"$deps/build-$name.log" 2>&1 || { tail -n 40 "$deps/build-$name.log" >&2; exit 1; }
+  "$@" >>"$deps/build-$name.log" 2>&1 || {
+    tail -n 40 "$deps/build-$name.log" >&2
+    echo "setup: building $name failed; the whole output is in $deps/build-$name.log" >&2
+    exit 1
+  }
 }
 
 # Configures a dependency with CMake for Windows, static, into deps/mingw.
