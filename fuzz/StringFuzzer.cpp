@@ -147,6 +147,37 @@ void checkUtf8(const Utf8Text& bytes)
     for (const std::uint32_t codePoint : codePoints)
         zk::Utf<8>::encode(codePoint, std::back_inserter(encoded), '?');
     require(encoded == bytes, "Utf<8>::encode writes each code point's bytes");
+    require(zk::String::fromUtf8(bytes.begin(), bytes.end()) == string,
+            "valid UTF-8 decodes to its code points");
+}
+
+// Any bytes read as UTF-8: each maximal subpart of an ill-formed sequence gives one
+// replacement, as the model reads them, step by step through a checked iterator and whole.
+void checkUtf8Decoding(const Utf8Text& bytes)
+{
+    const Utf32Text expected = zk::fuzz::readUtf8Replacing(bytes, 0xFFFD);
+    const unsigned char* data = bytes.data();
+    Utf32Text stepped;
+    for (auto position = checkedBegin(data, bytes.size()), end = checkedEnd(data, bytes.size());
+         position != end;)
+    {
+        std::uint32_t codePoint = 0;
+        const auto next = zk::Utf<8>::decode(position, end, codePoint);
+        require(next.position() > position.position(), "UTF-8 decoding consumes a byte or more");
+        stepped += codePoint;
+        position = next;
+    }
+    require(stepped == expected, "UTF-8 decodes with maximal subparts replaced");
+    require(zk::String::fromUtf8(checkedBegin(data, bytes.size()), checkedEnd(data, bytes.size()))
+                    .toUtf32() == expected,
+            "String::fromUtf8 decodes as Utf<8>");
+
+    Utf32Text dropped;
+    zk::Utf<8>::toUtf32(bytes.begin(), bytes.end(), std::back_inserter(dropped), 0);
+    require(dropped == zk::fuzz::readUtf8Replacing(bytes, 0), "a replacement of 0 drops");
+    Utf16Text units;
+    zk::Utf<8>::toUtf16(bytes.begin(), bytes.end(), std::back_inserter(units));
+    require(units == utf16Of(expected), "UTF-8 to UTF-16 keeps the decoded code points");
 }
 
 // One step of UTF-16 decoding as documented: the code point, the units consumed, and whether
@@ -513,6 +544,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         folded += value % 0x120000;
 
     checkUtf8(bytes);
+    checkUtf8Decoding(bytes);
     checkUtf16(units16);
     checkWide(units16);
     checkUtf32(values);

@@ -1,11 +1,12 @@
 #pragma once
 
 // Unicode's encoding forms written out plainly, as the reference the string harness compares
-// the library with: strict UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF) and
-// UTF-16.
+// the library with: strict UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF),
+// its reading with maximal subparts replaced, and UTF-16.
 
 #include <cstddef>
 #include <cstdint>
+#include <set>
 #include <string>
 
 namespace zk::fuzz
@@ -77,6 +78,55 @@ inline void appendUtf8(std::uint32_t codePoint, Utf8Text& out)
     out += static_cast<unsigned char>(leadMarks[length] | (codePoint >> (6 * (length - 1))));
     for (std::size_t i = length - 1; i > 0; --i)
         out += static_cast<unsigned char>(0x80 | ((codePoint >> (6 * (i - 1))) & 0x3F));
+}
+
+// Every proper prefix (one to three bytes) of the UTF-8 form of some scalar value, found by
+// encoding them all once.
+inline const std::set<Utf8Text>& utf8Prefixes()
+{
+    static const std::set<Utf8Text> prefixes = []
+    {
+        std::set<Utf8Text> found;
+        for (std::uint32_t codePoint = 0x80; codePoint <= 0x10FFFF; ++codePoint)
+        {
+            if (!isScalar(codePoint))
+                continue;
+            Utf8Text form;
+            appendUtf8(codePoint, form);
+            for (std::size_t length = 1; length < form.size(); ++length)
+                found.insert(form.substr(0, length));
+        }
+        return found;
+    }();
+    return prefixes;
+}
+
+// UTF-8 read as Unicode recommends: a whole valid sequence gives its code point; otherwise the
+// maximal subpart, the longest run of bytes that begins some valid sequence (one byte when none
+// does), gives one replacement, or nothing when the replacement is 0.
+inline Utf32Text readUtf8Replacing(const Utf8Text& bytes, std::uint32_t replacement)
+{
+    Utf32Text codePoints;
+    std::size_t position = 0;
+    while (position < bytes.size())
+    {
+        std::uint32_t codePoint = 0;
+        std::size_t length = 0;
+        if (readUtf8(bytes, position, codePoint, length))
+        {
+            codePoints += codePoint;
+            position += length;
+            continue;
+        }
+        std::size_t subpart = 1;
+        for (std::size_t tried = 2; tried <= 3 && position + tried <= bytes.size(); ++tried)
+            if (utf8Prefixes().count(bytes.substr(position, tried)))
+                subpart = tried;
+        if (replacement)
+            codePoints += replacement;
+        position += subpart;
+    }
+    return codePoints;
 }
 
 // Appends the code point's UTF-16 units; a scalar value only.

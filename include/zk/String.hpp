@@ -4,6 +4,7 @@
 #include <zk/Utf.hpp>
 
 #include <cstddef>
+#include <iterator>
 #include <locale>
 #include <string>
 
@@ -11,10 +12,10 @@ namespace zk
 {
 
 /// Text as a sequence of Unicode code points stored as UTF-32. It is built implicitly from ANSI
-/// (narrow) text, 16-bit wide text or UTF-32, and converts back to each of them and to UTF-8 and
-/// UTF-16. Nothing is validated on the way in; code points that an encoding cannot represent
-/// are dropped when the string is converted. ANSI text is read and written with the C runtime's
-/// current locale (the std::locale arguments are accepted but not consulted).
+/// (narrow) text, 16-bit wide text or UTF-32, and from UTF-8 by fromUtf8; it converts back to
+/// each of them and to UTF-16. Nothing is validated on the way in; code points that an encoding
+/// cannot represent are dropped when the string is converted. ANSI text is read and written with
+/// the C runtime's current locale (the std::locale arguments are accepted but not consulted).
 ///
 /// Positions and counts are in code points. Operations given a position beyond the size throw
 /// std::out_of_range; no other operation throws, except std::bad_alloc or std::length_error
@@ -71,6 +72,15 @@ public:
     /// A copy of the code points.
     /// \param utf32String The code points.
     String(const std::basic_string<unsigned int>& utf32String);
+
+    /// Decodes UTF-8 text: each well-formed sequence gives its code point, and each maximal
+    /// subpart of an ill-formed one gives U+FFFD (the rules are Utf<8>'s). The constructors
+    /// from char text read ANSI text instead, under the C runtime's current locale: build a
+    /// String from UTF-8 with this function (String::fromUtf8(text.begin(), text.end())).
+    /// \param begin The first byte.
+    /// \param end The end of the bytes.
+    /// \return The decoded string.
+    template <typename In> static String fromUtf8(In begin, In end);
 
     /// A copy of the other string.
     /// \param copy The string copied.
@@ -242,5 +252,12 @@ ZK_SYSTEM_API bool operator>=(const String& left, const String& right);
 /// \param right The part appended.
 /// \return The joined string.
 ZK_SYSTEM_API String operator+(const String& left, const String& right);
+
+template <typename In> String String::fromUtf8(In begin, In end)
+{
+    String string;
+    Utf<8>::toUtf32(begin, end, std::back_inserter(string.m_string));
+    return string;
+}
 
 } // namespace zk

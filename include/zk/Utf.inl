@@ -4,6 +4,8 @@
 
 #include <climits>
 #include <cstdlib>
+#include <iterator>
+#include <string>
 
 namespace zk
 {
@@ -30,7 +32,168 @@ inline AnsiStep ansiStep(int mbtowcResult)
         return {1, true}; // a zero byte
     return {1, false};
 }
+template <typename In> In readUtf8(In begin, In end, std::uint32_t& codePoint, bool& wellFormed)
+{
+    wellFormed = false;
+    codePoint = 0;
+    if (begin == end)
+        return begin;
+    const std::uint32_t lead = static_cast<std::uint8_t>(*begin++);
+    if (lead < 0x80)
+    {
+        codePoint = lead;
+        wellFormed = true;
+        return begin;
+    }
+
+    // The bytes that follow the lead byte, and the range the first of them must lie in: that
+    // range is what keeps out overlong forms (E0, F0), surrogates (ED) and values above
+    // 0x10FFFF (F4). Every later byte lies in 0x80-0xBF.
+    std::size_t following = 0;
+    std::uint32_t lowest = 0x80;
+    std::uint32_t highest = 0xBF;
+    std::uint32_t value = 0;
+    if (lead >= 0xC2 && lead <= 0xDF)
+    {
+        following = 1;
+        value = lead & 0x1F;
+    }
+    else if (lead >= 0xE0 && lead <= 0xEF)
+    {
+        following = 2;
+        value = lead & 0x0F;
+        lowest = lead == 0xE0 ? 0xA0 : 0x80;
+        highest = lead == 0xED ? 0x9F : 0xBF;
+    }
+    else if (lead >= 0xF0 && lead <= 0xF4)
+    {
+        following = 3;
+        value = lead & 0x07;
+        lowest = lead == 0xF0 ? 0x90 : 0x80;
+        highest = lead == 0xF4 ? 0x8F : 0xBF;
+    }
+    else
+    {
+        return begin; // a continuation byte, C0, C1 or F5-FF: a subpart of one byte
+    }
+
+    for (std::size_t i = 0; i < following; ++i)
+    {
+        if (begin == end)
+            return begin;
+        const std::uint32_t next = static_cast<std::uint8_t>(*begin);
+        if (next < lowest || next > highest)
+            return begin; // this byte is not consumed: it starts what is read next
+        value = (value << 6) | (next & 0x3F);
+        ++begin;
+        lowest = 0x80;
+        highest = 0xBF;
+    }
+    codePoint = value;
+    wellFormed = true;
+    return begin;
+}
 } // namespace priv
+
+template <typename In>
+In Utf<8>::decode(In begin, In end, std::uint32_t& codePoint, std::uint32_t replacement)
+{
+    bool wellFormed = false;
+    begin = priv::readUtf8(begin, end, codePoint, wellFormed);
+    if (!wellFormed)
+        codePoint = replacement;
+    return begin;
+}
+
+template <typename In, typename Out>
+Out Utf<8>::toUtf32(In begin, In end, Out output, std::uint32_t replacement)
+{
+    while (begin != end)
+    {
+        std::uint32_t codePoint = 0;
+        bool wellFormed = false;
+        begin = priv::readUtf8(begin, end, codePoint, wellFormed);
+        if (wellFormed)
+            *output++ = codePoint;
+        else if (replacement)
+            *output++ = replacement;
+    }
+    return output;
+}
+
+template <typename In, typename Out>
+Out Utf<8>::toUtf16(In begin, In end, Out output, std::uint16_t replacement)
+{
+    while (begin != end)
+    {
+        std::uint32_t codePoint = 0;
+        bool wellFormed = false;
+        begin = priv::readUtf8(begin, end, codePoint, wellFormed);
+        if (wellFormed)
+            output = Utf<16>::encode(codePoint, output);
+        else if (replacement)
+            *output++ = replacement;
+    }
+    return output;
+}
+
+template <typename In, typename Out>
+Out Utf<8>::toWide(In begin, In end, Out output, wchar_t replacement)
+{
+    while (begin != end)
+    {
+        std::uint32_t codePoint = 0;
+        bool wellFormed = false;
+        begin = priv::readUtf8(begin, end, codePoint, wellFormed);
+        if (wellFormed && codePoint <= 0xFFFF)
+            *output++ = static_cast<wchar_t>(codePoint);
+        else if (replacement)
+            *output++ = replacement;
+    }
+    return output;
+}
+
+template <typename In, typename Out>
+Out Utf<8>::toAnsi(In begin, In end, Out output, char replacement, const std::locale& locale)
+{
+    while (begin != end)
+    {
+        std::uint32_t codePoint = 0;
+        bool wellFormed = false;
+        begin = priv::readUtf8(begin, end, codePoint, wellFormed);
+        if (wellFormed)
+            output = Utf<32>::toAnsi(&codePoint, &codePoint + 1, output, replacement, locale);
+        else if (replacement)
+            *output++ = replacement;
+    }
+    return output;
+}
+
+template <typename In, typename Out>
+Out Utf<8>::fromAnsi(In begin, In end, Out output, const std::locale& locale)
+{
+    std::basic_string<std::uint32_t> codePoints;
+    Utf<32>::fromAnsi(begin, end, std::back_inserter(codePoints), locale);
+    return Utf<32>::toUtf8(codePoints.begin(), codePoints.end(), output);
+}
+
+template <typename In, typename Out> Out Utf<8>::fromWide(In begin, In end, Out output)
+{
+    for (; begin != end; ++begin)
+        output = encode(Utf<32>::decodeWide(*begin), output);
+    return output;
+}
+
+template <typename In, typename Out> Out Utf<8>::fromUtf16(In begin, In end, Out output)
+{
+    while (begin != end)
+    {
+        std::uint32_t codePoint = 0;
+        begin = Utf<16>::decode(begin, end, codePoint, 0xFFFD);
+        output = encode(priv::isSurrogate(codePoint) ? 0xFFFD : codePoint, output);
+    }
+    return output;
+}
 
 template <typename Out>
 Out Utf<8>::encode(std::uint32_t codePoint, Out output, std::uint8_t replacement)

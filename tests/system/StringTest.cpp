@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <initializer_list>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 
@@ -93,6 +94,19 @@ TEST(String, EncodesToUtf8)
 
     const std::basic_string<unsigned char> expected = {0x41, 0xC3, 0xA9, 0x42};
     EXPECT_EQ(codePoints({0x41, 0xE9, 0xD800, 0x42}).toUtf8(), expected);
+}
+
+TEST(String, DecodesUtf8)
+{
+    // From char text, whose bytes above 0x7F are negative: "Café", then a cut sequence.
+    const std::string text = "Caf\xC3\xA9\xE2\x82";
+    EXPECT_EQ(String::fromUtf8(text.begin(), text.end()),
+              codePoints({0x43, 0x61, 0x66, 0xE9, 0xFFFD}));
+    const unsigned char emoji[] = {0xF0, 0x9F, 0x98, 0x80};
+    const String decoded = String::fromUtf8(std::begin(emoji), std::end(emoji));
+    EXPECT_EQ(decoded, codePoints({0x1F600}));
+    EXPECT_EQ(decoded.toUtf8(), std::basic_string<unsigned char>(emoji, emoji + 4));
+    EXPECT_TRUE(String::fromUtf8(text.end(), text.end()).isEmpty());
 }
 
 TEST(String, EncodesToUtf16)

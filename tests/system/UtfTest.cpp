@@ -147,6 +147,177 @@ TEST(Utf8, RoundTripsEveryScalarValue)
     EXPECT_EQ(expected, 0x110000u);
 }
 
+// Each case's code points are what Python's bytes.decode("utf-8", "replace") gives, an
+// independent decoder that substitutes maximal subparts as Unicode recommends.
+struct Utf8DecodeCase
+{
+    const char* name;
+    Bytes bytes;
+    std::vector<std::uint32_t> expected;
+};
+
+const Utf8DecodeCase utf8DecodeCases[] = {
+    {"a word with an accent", {0x43, 0x61, 0x66, 0xC3, 0xA9}, {0x43, 0x61, 0x66, 0xE9}},
+    {"one sequence of each length",
+     {0x41, 0xC3, 0xA9, 0xE2, 0x82, 0xAC, 0xF0, 0x9F, 0x98, 0x80},
+     {0x41, 0xE9, 0x20AC, 0x1F600}},
+    {"the bounds of each length",
+     {0x00, 0x7F, 0xC2, 0x80, 0xDF, 0xBF, 0xE0, 0xA0, 0x80, 0xEF,
+      0xBF, 0xBF, 0xF0, 0x90, 0x80, 0x80, 0xF4, 0x8F, 0xBF, 0xBF},
+     {0x0, 0x7F, 0x80, 0x7FF, 0x800, 0xFFFF, 0x10000, 0x10FFFF}},
+    {"either side of the surrogates", {0xED, 0x9F, 0xBF, 0xEE, 0x80, 0x80}, {0xD7FF, 0xE000}},
+    {"a lone continuation byte", {0x80}, {0xFFFD}},
+    {"continuation bytes, one each", {0x80, 0xBF, 0x80}, {0xFFFD, 0xFFFD, 0xFFFD}},
+    {"an overlong slash", {0xC0, 0xAF}, {0xFFFD, 0xFFFD}},
+    {"an overlong of two bytes", {0xC1, 0xBF}, {0xFFFD, 0xFFFD}},
+    {"an overlong of three bytes", {0xE0, 0x80, 0xAF}, {0xFFFD, 0xFFFD, 0xFFFD}},
+    {"the last overlong of three bytes", {0xE0, 0x9F, 0xBF}, {0xFFFD, 0xFFFD, 0xFFFD}},
+    {"an overlong of four bytes", {0xF0, 0x80, 0x80, 0xAF}, {0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD}},
+    {"the last overlong of four bytes", {0xF0, 0x8F, 0xBF, 0xBF}, {0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD}},
+    {"an encoded high surrogate", {0xED, 0xA0, 0x80}, {0xFFFD, 0xFFFD, 0xFFFD}},
+    {"an encoded low surrogate", {0xED, 0xBF, 0xBF}, {0xFFFD, 0xFFFD, 0xFFFD}},
+    {"an encoded surrogate pair",
+     {0xED, 0xA0, 0xBD, 0xED, 0xB8, 0x80},
+     {0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD}},
+    {"just above U+10FFFF", {0xF4, 0x90, 0x80, 0x80}, {0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD}},
+    {"a lead byte above F4", {0xF5, 0x80, 0x80, 0x80}, {0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD}},
+    {"a five-byte form", {0xF8, 0x88, 0x80, 0x80, 0x80}, {0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD}},
+    {"a six-byte form",
+     {0xFC, 0x84, 0x80, 0x80, 0x80, 0x80},
+     {0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD}},
+    {"bytes never in UTF-8", {0xFE, 0xFF}, {0xFFFD, 0xFFFD}},
+    {"a two-byte sequence cut at the end", {0xC3}, {0xFFFD}},
+    {"a three-byte sequence cut at the end", {0xE2, 0x82}, {0xFFFD}},
+    {"a four-byte sequence cut at the end", {0xF0, 0x9F, 0x98}, {0xFFFD}},
+    {"a sequence cut by an ASCII byte", {0xE2, 0x82, 0x41}, {0xFFFD, 0x41}},
+    {"a sequence cut by a new lead byte", {0xE2, 0xC3, 0xA9}, {0xFFFD, 0xE9}},
+    {"a cut four-byte sequence, then a whole one",
+     {0xF0, 0x9F, 0xE2, 0x82, 0xAC},
+     {0xFFFD, 0x20AC}},
+    {"three cut sequences, then a letter",
+     {0xE1, 0x80, 0xE2, 0xF0, 0x91, 0x92, 0xF1, 0xBF, 0x41},
+     {0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD, 0x41}},
+    {"cut sequences and stray bytes between letters",
+     {0x61, 0xF1, 0x80, 0x80, 0xE1, 0x80, 0xC2, 0x62, 0x80, 0x63, 0x80, 0xBF, 0x64},
+     {0x61, 0xFFFD, 0xFFFD, 0xFFFD, 0x62, 0xFFFD, 0x63, 0xFFFD, 0xFFFD, 0x64}},
+    {"a bad byte between good sequences", {0xC3, 0xA9, 0xFF, 0xC3, 0xA9}, {0xE9, 0xFFFD, 0xE9}},
+    {"nothing", {}, {}},
+};
+
+TEST(Utf8, DecodesAsAnIndependentDecoderDoes)
+{
+    for (const Utf8DecodeCase& c : utf8DecodeCases)
+    {
+        std::vector<std::uint32_t> decoded;
+        Utf<8>::toUtf32(c.bytes.begin(), c.bytes.end(), std::back_inserter(decoded));
+        EXPECT_EQ(decoded, c.expected) << c.name;
+
+        // Step by step: every step consumes at least one byte, and the steps give the same.
+        std::vector<std::uint32_t> stepped;
+        for (auto at = c.bytes.begin(); at != c.bytes.end();)
+        {
+            std::uint32_t codePoint = 0;
+            const auto next = Utf<8>::decode(at, c.bytes.end(), codePoint);
+            ASSERT_TRUE(next > at) << c.name;
+            stepped.push_back(codePoint);
+            at = next;
+        }
+        EXPECT_EQ(stepped, c.expected) << c.name;
+    }
+}
+
+TEST(Utf8, DecodingConsumesTheMaximalSubpartOnly)
+{
+    struct Case
+    {
+        Bytes bytes;
+        std::uint32_t codePoint;
+        std::size_t consumed;
+    };
+    const Case cases[] = {
+        {{0x41, 0x42}, 0x41, 1},
+        {{0xC3, 0xA9, 0x41}, 0xE9, 2},
+        {{0xF0, 0x9F, 0x98, 0x80, 0x41}, 0x1F600, 4},
+        {{0xE2, 0x82, 0x41}, 0xFFFD, 2}, // the letter is read next
+        {{0xF0, 0x9F, 0x98, 0x41}, 0xFFFD, 3},
+        {{0xE0, 0x80, 0x80}, 0xFFFD, 1}, // no three-byte sequence starts E0 80
+        {{0xED, 0xA0, 0x80}, 0xFFFD, 1}, // nor a surrogate's ED A0
+        {{0xF4, 0x90, 0x80, 0x80}, 0xFFFD, 1},
+        {{0xC0, 0x80}, 0xFFFD, 1},
+        {{0x80, 0x80}, 0xFFFD, 1},
+        {{0xE2, 0x82}, 0xFFFD, 2}, // cut at the end: the range is consumed
+    };
+    for (const Case& c : cases)
+    {
+        std::uint32_t codePoint = 0;
+        const auto next = Utf<8>::decode(c.bytes.begin(), c.bytes.end(), codePoint);
+        EXPECT_EQ(codePoint, c.codePoint) << ::testing::PrintToString(c.bytes);
+        EXPECT_EQ(static_cast<std::size_t>(next - c.bytes.begin()), c.consumed)
+            << ::testing::PrintToString(c.bytes);
+    }
+
+    // The replacement given, and an empty range, which gives it and consumes nothing.
+    const Bytes bad = {0xFF};
+    std::uint32_t codePoint = 0;
+    Utf<8>::decode(bad.begin(), bad.end(), codePoint, '?');
+    EXPECT_EQ(codePoint, static_cast<std::uint32_t>('?'));
+    EXPECT_EQ(Utf<8>::decode(bad.end(), bad.end(), codePoint), bad.end());
+    EXPECT_EQ(codePoint, 0xFFFDu);
+}
+
+TEST(Utf8, ConvertsToTheOtherEncodings)
+{
+    // "A", an ill-formed byte, U+00E9, U+20AC, U+1F600.
+    const Bytes input = {0x41, 0xFF, 0xC3, 0xA9, 0xE2, 0x82, 0xAC, 0xF0, 0x9F, 0x98, 0x80};
+
+    std::vector<std::uint32_t> dropped;
+    Utf<8>::toUtf32(input.begin(), input.end(), std::back_inserter(dropped), 0);
+    EXPECT_EQ(dropped, (std::vector<std::uint32_t>{0x41, 0xE9, 0x20AC, 0x1F600}));
+
+    Units utf16;
+    Utf<8>::toUtf16(input.begin(), input.end(), std::back_inserter(utf16));
+    EXPECT_EQ(utf16, (Units{0x41, 0xFFFD, 0xE9, 0x20AC, 0xD83D, 0xDE00}));
+    Units utf16Dropped;
+    Utf<8>::toUtf16(input.begin(), input.end(), std::back_inserter(utf16Dropped), 0);
+    EXPECT_EQ(utf16Dropped, (Units{0x41, 0xE9, 0x20AC, 0xD83D, 0xDE00}));
+
+    // Wide text has one unit per code point: U+1F600 is replaced as well.
+    std::wstring wide;
+    Utf<8>::toWide(input.begin(), input.end(), std::back_inserter(wide));
+    EXPECT_EQ(wide, (std::wstring{L'A', wchar_t(0xFFFD), wchar_t(0xE9), wchar_t(0x20AC),
+                                  wchar_t(0xFFFD)}));
+    std::wstring wideDropped;
+    Utf<8>::toWide(input.begin(), input.end(), std::back_inserter(wideDropped), 0);
+    EXPECT_EQ(wideDropped, (std::wstring{L'A', wchar_t(0xE9), wchar_t(0x20AC)}));
+
+    // Back to UTF-8: wide units one by one (a surrogate dropped), UTF-16 with its pairs.
+    const std::wstring wideInput = {L'A', wchar_t(0xE9), wchar_t(0xD83D), wchar_t(0xDE00)};
+    Bytes fromWide;
+    Utf<8>::fromWide(wideInput.begin(), wideInput.end(), std::back_inserter(fromWide));
+    EXPECT_EQ(fromWide, (Bytes{0x41, 0xC3, 0xA9}));
+    const Units utf16Input = {0x41, 0xD83D, 0xDE00, 0xDC00, 0x42};
+    Bytes fromUtf16;
+    Utf<8>::fromUtf16(utf16Input.begin(), utf16Input.end(), std::back_inserter(fromUtf16));
+    EXPECT_EQ(fromUtf16, (Bytes{0x41, 0xF0, 0x9F, 0x98, 0x80, 0xEF, 0xBF, 0xBD, 0x42}));
+}
+
+TEST(Utf8, AnsiUnderTheCLocaleIsLatin1)
+{
+    const CLocaleGuard locale("C");
+    const Bytes input = {0x41, 0xFF, 0xC3, 0xA9, 0xE2, 0x82, 0xAC};
+    std::string dropped;
+    Utf<8>::toAnsi(input.begin(), input.end(), std::back_inserter(dropped));
+    EXPECT_EQ(dropped, "A\xE9");
+    std::string replaced;
+    Utf<8>::toAnsi(input.begin(), input.end(), std::back_inserter(replaced), '?');
+    EXPECT_EQ(replaced, "A?\xE9?");
+
+    const std::string ansi = "A\xE9";
+    Bytes utf8;
+    Utf<8>::fromAnsi(ansi.begin(), ansi.end(), std::back_inserter(utf8));
+    EXPECT_EQ(utf8, (Bytes{0x41, 0xC3, 0xA9}));
+}
+
 TEST(Utf16, EncodesOneUnitOrAPair)
 {
     struct Case
