@@ -18,6 +18,7 @@ set(ZK_PORTABLE_GRAPHICS_TESTS
   RenderStatesTest.cpp
   TransformableTest.cpp
   TransformTest.cpp
+  Vector2Test.cpp
   VertexTest.cpp
   ViewTest.cpp
 )

@@ -43,6 +43,22 @@ template <typename T> struct Rect
     {
     }
 
+    /// The top-left corner as stored: (left, top).
+    /// \return The position.
+    constexpr Vector2<T> getPosition() const { return Vector2<T>(left, top); }
+
+    /// The size as stored: (width, height).
+    /// \return The size.
+    constexpr Vector2<T> getSize() const { return Vector2<T>(width, height); }
+
+    /// The centre: (left + width / 2, top + height / 2), the halves rounded toward zero for
+    /// integer coordinates.
+    /// \return The centre.
+    constexpr Vector2<T> getCenter() const
+    {
+        return Vector2<T>(static_cast<T>(left + width / 2), static_cast<T>(top + height / 2));
+    }
+
     /// Whether the point lies inside; the right and bottom edges are outside.
     /// \param x The point's horizontal coordinate.
     /// \param y The point's vertical coordinate.

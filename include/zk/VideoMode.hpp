@@ -14,12 +14,12 @@ struct ZK_WINDOW_API VideoMode
     /// A 0 x 0 mode of 0 bits per pixel, which is never valid.
     constexpr VideoMode() = default;
 
-    /// The mode of the given size and depth.
+    /// The mode of the given size and depth (VideoMode(800, 600) is 800 x 600 x 32).
     /// \param modeWidth The width in pixels.
     /// \param modeHeight The height in pixels.
-    /// \param modeBitsPerPixel The colour depth in bits per pixel.
+    /// \param modeBitsPerPixel The colour depth in bits per pixel, 32 unless given.
     constexpr VideoMode(unsigned int modeWidth, unsigned int modeHeight,
-                        unsigned int modeBitsPerPixel)
+                        unsigned int modeBitsPerPixel = 32)
         : width(modeWidth), height(modeHeight), bitsPerPixel(modeBitsPerPixel)
     {
     }

@@ -102,3 +102,27 @@ TEST(Rect, IntersectionIsTheOverlapOrEmpty)
     EXPECT_TRUE(FloatRect(0.f, 0.f, 2.f, 2.f).intersects(FloatRect(1.f, 1.f, -2.f, 4.f), overlap));
     EXPECT_EQ(overlap, FloatRect(0.f, 1.f, 1.f, 1.f));
 }
+
+TEST(Rect, PositionSizeAndCenter)
+{
+    struct Case
+    {
+        zk::IntRect rect;
+        zk::Vector2i position;
+        zk::Vector2i size;
+        zk::Vector2i center;
+    };
+    const Case cases[] = {
+        {{10, 20, 100, 50}, {10, 20}, {100, 50}, {60, 45}},
+        {{0, 0, 5, 3}, {0, 0}, {5, 3}, {2, 1}}, // halves rounded toward zero
+        {{10, 10, -4, -6}, {10, 10}, {-4, -6}, {8, 7}},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(c.rect.getPosition(), c.position);
+        EXPECT_EQ(c.rect.getSize(), c.size);
+        EXPECT_EQ(c.rect.getCenter(), c.center);
+        EXPECT_EQ(zk::IntRect(c.rect.getPosition(), c.rect.getSize()), c.rect);
+    }
+    EXPECT_EQ(zk::FloatRect(0.f, 0.f, 5.f, 3.f).getCenter(), zk::Vector2f(2.5f, 1.5f));
+}

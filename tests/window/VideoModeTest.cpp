@@ -31,6 +31,10 @@ TEST(VideoMode, StoresItsValues)
     EXPECT_EQ(mode.width, 1024u);
     EXPECT_EQ(mode.height, 768u);
     EXPECT_EQ(mode.bitsPerPixel, 32u);
+
+    // The depth defaults to 32 bits.
+    EXPECT_EQ(VideoMode(800, 600), VideoMode(800, 600, 32));
+    EXPECT_EQ(VideoMode(800, 600, 16).bitsPerPixel, 16u);
 }
 
 TEST(VideoMode, OrdersByDepthThenWidthThenHeight)
