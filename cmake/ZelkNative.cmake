@@ -1,6 +1,6 @@
 # The portable core of the library built natively on Linux with clang, for the sanitizer run
 # (sanitize/) and the fuzzers (fuzz/): the generated zk/Config.hpp of a static build, the
-# image sources and their Debian libraries, and the sanitizer options.
+# image sources and their Debian libraries, Debian's audio codecs, and the sanitizer options.
 
 get_filename_component(ZK_ROOT "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
 
@@ -66,3 +66,33 @@ function(zk_link_native_image_libraries target)
   # stb's implementation is not ours to keep warning-free.
   set_source_files_properties("${ZK_ROOT}/graphics/image/StbImage.cpp" PROPERTIES COMPILE_OPTIONS -w)
 endfunction()
+
+# Debian's audio codecs (libogg, libvorbis with vorbisfile and vorbisenc, FLAC, opusfile on
+# opus, mpg123), found with pkg-config, as the audio sources use them; the native builds
+# decode MP3 too, so ZK_AUDIO_MP3 is defined.
+function(zk_link_native_audio_libraries target)
+  if(NOT TARGET PkgConfig::ZK_NATIVE_AUDIO)
+    find_package(PkgConfig REQUIRED)
+    pkg_check_modules(ZK_NATIVE_AUDIO REQUIRED IMPORTED_TARGET GLOBAL ogg vorbis vorbisfile vorbisenc
+                      flac opusfile libmpg123)
+  endif()
+  target_link_libraries(${target} PUBLIC PkgConfig::ZK_NATIVE_AUDIO)
+  target_compile_definitions(${target} PUBLIC ZK_AUDIO_MP3)
+endfunction()
+
+# What sound file decoding and encoding need: the audio module's codec sources.
+set(ZK_NATIVE_AUDIO_SOURCES
+  audio/codecs/ByteSource.cpp
+  audio/codecs/FlacDecoder.cpp
+  audio/codecs/FlacEncoder.cpp
+  audio/codecs/Mp3Decoder.cpp
+  audio/codecs/OpusDecoder.cpp
+  audio/codecs/SoundDecoders.cpp
+  audio/codecs/SoundFileReader.cpp
+  audio/codecs/SoundFiles.cpp
+  audio/codecs/VorbisDecoder.cpp
+  audio/codecs/VorbisEncoder.cpp
+  audio/codecs/WavDecoder.cpp
+  audio/codecs/WavEncoder.cpp
+)
+list(TRANSFORM ZK_NATIVE_AUDIO_SOURCES PREPEND "${ZK_ROOT}/")

@@ -22,3 +22,9 @@ set(ZK_PORTABLE_GRAPHICS_TESTS
   VertexTest.cpp
   ViewTest.cpp
 )
+# Names relative to tests/audio.
+set(ZK_PORTABLE_AUDIO_TESTS
+  codecs/SampleConversionTest.cpp
+  codecs/SoundFilesTest.cpp
+  codecs/WavDecoderTest.cpp
+)
