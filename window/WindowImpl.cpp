@@ -1,5 +1,6 @@
 #include "WindowImpl.hpp"
 
+#include "GamepadManager.hpp"
 #include "JoystickManager.hpp"
 #include "SensorManager.hpp"
 
@@ -45,6 +46,13 @@ WindowImpl::WindowImpl()
     joysticks.update();
     for (unsigned int index = 0; index < Joystick::MaxJoysticks; ++index)
         m_joystickStates[index] = joysticks.getState(index);
+    if (GamepadManager::isActive())
+    {
+        GamepadManager& gamepads = GamepadManager::getInstance();
+        gamepads.update();
+        for (unsigned int index = 0; index < Gamepad::MaxGamepads; ++index)
+            m_gamepadStates[index] = gamepads.getState(index);
+    }
 }
 
 bool WindowImpl::popEvent(Event& event, bool block)
@@ -81,6 +89,8 @@ void WindowImpl::pollSources()
 {
     processJoystickEvents();
     processSensorEvents();
+    if (GamepadManager::isActive())
+        processGamepadEvents();
     processEvents();
 }
 
@@ -126,6 +136,53 @@ void WindowImpl::pushJoystickChanges(unsigned int index, const JoystickState& pr
             pushEvent(joystickButtonEvent(current.buttons[button] ? Event::JoystickButtonDown
                                                                   : Event::JoystickButtonUp,
                                           index, button));
+}
+
+void WindowImpl::processGamepadEvents()
+{
+    GamepadManager& gamepads = GamepadManager::getInstance();
+    gamepads.update();
+    for (unsigned int index = 0; index < Gamepad::MaxGamepads; ++index)
+    {
+        const GamepadState& current = gamepads.getState(index);
+        pushGamepadChanges(index, m_gamepadStates[index], current);
+        m_gamepadStates[index] = current;
+    }
+}
+
+void WindowImpl::pushGamepadChanges(unsigned int index, const GamepadState& previous,
+                                    const GamepadState& current)
+{
+    Event event;
+    if (previous.connected != current.connected)
+    {
+        event.kind = current.connected ? Event::GamepadConnected : Event::GamepadDisconnected;
+        event.gamepadConnect.gamepadId = index;
+        pushEvent(event);
+    }
+
+    if (!current.connected)
+        return;
+
+    const double threshold = static_cast<double>(m_joystickThreshold) / 100.0;
+    for (int axis = 0; axis < Gamepad::AxisCount; ++axis)
+    {
+        const float difference = current.axes[axis] - previous.axes[axis];
+        if (difference == 0.f || std::fabs(static_cast<double>(difference)) < threshold)
+            continue;
+        event.kind = Event::GamepadAxisMoved;
+        event.gamepadMove = {index, static_cast<Gamepad::Axis>(axis), current.axes[axis]};
+        pushEvent(event);
+    }
+
+    for (int button = 0; button < Gamepad::ButtonCount; ++button)
+    {
+        if (previous.buttons[button] == current.buttons[button])
+            continue;
+        event.kind = current.buttons[button] ? Event::GamepadButtonDown : Event::GamepadButtonUp;
+        event.gamepadButton = {index, static_cast<Gamepad::Button>(button)};
+        pushEvent(event);
+    }
 }
 
 void WindowImpl::processSensorEvents()

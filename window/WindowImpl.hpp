@@ -2,6 +2,7 @@
 
 #include <zk/priv/InternalApi.hpp>
 
+#include "GamepadState.hpp"
 #include "JoystickState.hpp"
 
 #include <zk/Cursor.hpp>
@@ -65,7 +66,8 @@ public:
     virtual bool hasFocus() const = 0;
 
     // Takes the oldest event out of the queue into `event` and returns true. When the queue is
-    // empty the joysticks, the sensors and the native messages are polled, in that order; if
+    // empty the joysticks, the sensors, the gamepads (once Gamepad is in use) and the native
+    // messages are polled, in that order; if
     // `block` is set that repeats every 10 ms until an event arrives. Without `block`, false
     // when nothing arrived (`event` is then left as it was).
     bool popEvent(Event& event, bool block);
@@ -92,6 +94,13 @@ protected:
                              const JoystickState& current,
                              const JoystickCapabilities& capabilities);
 
+    // Pushes the events that tell how pad `index` went from `previous` to `current`: the
+    // connection change, then the axes that moved by the threshold (the joystick threshold
+    // over 100) or more, then the buttons that changed. Nothing but the connection change for a
+    // pad now disconnected.
+    void pushGamepadChanges(unsigned int index, const GamepadState& previous,
+                            const GamepadState& current);
+
     // Pushes a reading of the sensor when any component of its value changed (a NaN component
     // always counts as changed).
     void pushSensorChange(Sensor::Type type, const Vector3f& previous, const Vector3f& current);
@@ -99,11 +108,13 @@ protected:
 private:
     void processJoystickEvents();
     void processSensorEvents();
+    void processGamepadEvents();
     void pollSources();
 
     std::queue<Event> m_events;
     JoystickState m_joystickStates[Joystick::MaxJoysticks];
     Vector3f m_sensorValues[Sensor::Count];
+    GamepadState m_gamepadStates[Gamepad::MaxGamepads];
     float m_joystickThreshold = 0.1f;
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <zk/Gamepad.hpp>
 #include <zk/Joystick.hpp>
 #include <zk/KeyCode.hpp>
 #include <zk/Mouse.hpp>
@@ -17,26 +18,31 @@ struct Event
     /// What happened; each enumerator names the payload member it fills.
     enum Kind : std::int32_t
     {
-        CloseRequested = 0,      ///< no payload
-        SizeChanged = 1,         ///< size
-        FocusLost = 2,           ///< no payload
-        FocusGained = 3,         ///< no payload
-        TextInput = 4,           ///< text
-        KeyDown = 5,             ///< key
-        KeyUp = 6,               ///< key
-        WheelTurned = 7,         ///< wheelTurn (vertical wheel only)
-        WheelScrolled = 8,       ///< wheelScroll
-        MouseButtonDown = 9,     ///< mouseButton
-        MouseButtonUp = 10,      ///< mouseButton
-        MouseMotion = 11,        ///< mouseMove
-        MouseEnter = 12,         ///< no payload
-        MouseLeave = 13,         ///< no payload
-        JoystickButtonDown = 14, ///< joystickButton
-        JoystickButtonUp = 15,   ///< joystickButton
-        JoystickAxisMoved = 16,  ///< joystickMove
-        JoystickAttached = 17,   ///< joystickConnect
-        JoystickDetached = 18,   ///< joystickConnect
-        SensorReading = 22       ///< sensor
+        CloseRequested = 0,       ///< no payload
+        SizeChanged = 1,          ///< size
+        FocusLost = 2,            ///< no payload
+        FocusGained = 3,          ///< no payload
+        TextInput = 4,            ///< text
+        KeyDown = 5,              ///< key
+        KeyUp = 6,                ///< key
+        WheelTurned = 7,          ///< wheelTurn (vertical wheel only)
+        WheelScrolled = 8,        ///< wheelScroll
+        MouseButtonDown = 9,      ///< mouseButton
+        MouseButtonUp = 10,       ///< mouseButton
+        MouseMotion = 11,         ///< mouseMove
+        MouseEnter = 12,          ///< no payload
+        MouseLeave = 13,          ///< no payload
+        JoystickButtonDown = 14,  ///< joystickButton
+        JoystickButtonUp = 15,    ///< joystickButton
+        JoystickAxisMoved = 16,   ///< joystickMove
+        JoystickAttached = 17,    ///< joystickConnect
+        JoystickDetached = 18,    ///< joystickConnect
+        SensorReading = 22,       ///< sensor
+        GamepadConnected = 23,    ///< gamepadConnect
+        GamepadDisconnected = 24, ///< gamepadConnect
+        GamepadButtonDown = 25,   ///< gamepadButton
+        GamepadButtonUp = 26,     ///< gamepadButton
+        GamepadAxisMoved = 27     ///< gamepadMove
     };
 
     /// The new client-area size in pixels.
@@ -125,6 +131,27 @@ struct Event
         float z;           ///< The value's third component.
     };
 
+    /// The gamepad that was connected or disconnected.
+    struct GamepadConnectEvent
+    {
+        std::uint32_t gamepadId; ///< The pad's index, 0 to 3.
+    };
+
+    /// A gamepad button that was pressed or released.
+    struct GamepadButtonEvent
+    {
+        std::uint32_t gamepadId; ///< The pad's index, 0 to 3.
+        Gamepad::Button button;  ///< The button.
+    };
+
+    /// A gamepad axis and its new position (-1 to 1 for sticks, 0 to 1 for triggers).
+    struct GamepadMoveEvent
+    {
+        std::uint32_t gamepadId; ///< The pad's index, 0 to 3.
+        Gamepad::Axis axis;      ///< The axis that moved.
+        float position;          ///< The axis's new position.
+    };
+
     Kind kind = CloseRequested; ///< What happened, and so which payload member is meaningful.
 
     union
@@ -140,6 +167,9 @@ struct Event
         JoystickMoveEvent joystickMove;       ///< The payload of JoystickAxisMoved.
         JoystickConnectEvent joystickConnect; ///< The payload of JoystickAttached and Detached.
         SensorEvent sensor;                   ///< The payload of SensorReading.
+        GamepadConnectEvent gamepadConnect;   ///< The payload of GamepadConnected and Disconnected.
+        GamepadButtonEvent gamepadButton;     ///< The payload of GamepadButtonDown and Up.
+        GamepadMoveEvent gamepadMove;         ///< The payload of GamepadAxisMoved.
     };
 };
 

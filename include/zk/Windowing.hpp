@@ -12,6 +12,7 @@
 #include <zk/Cursor.hpp>
 #include <zk/Event.hpp>
 #include <zk/GlResource.hpp>
+#include <zk/Gamepad.hpp>
 #include <zk/Joystick.hpp>
 #include <zk/Keyboard.hpp>
 #include <zk/KeyCode.hpp>

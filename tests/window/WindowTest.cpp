@@ -276,3 +276,16 @@ TEST(Window, AdoptedWindow)
     EXPECT_EQ(GetWindowLongPtrW(handle, GWLP_WNDPROC), procedure);
     application.destroy();
 }
+
+// A program that never asks for gamepads loads no XInput, and its windows do not read pads.
+TEST(Window, EventPollsLeaveXInputAloneUntilGamepadsAreUsed)
+{
+    Window window(VideoMode(80, 60, 32), "No gamepads", zk::Style::None);
+    Event event;
+    for (int poll = 0; poll < 20; ++poll)
+        while (window.pollEvent(event))
+        {
+        }
+    for (const wchar_t* name : {L"xinput1_4.dll", L"xinput1_3.dll", L"xinput9_1_0.dll"})
+        EXPECT_EQ(GetModuleHandleW(name), HMODULE(NULL));
+}

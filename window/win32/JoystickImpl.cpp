@@ -1,6 +1,8 @@
 #include "JoystickImpl.hpp"
 
+#include "GamepadManager.hpp"
 #include "win32/JoystickApi.hpp"
+#include "win32/XInputDevices.hpp"
 
 #include <zk/Clock.hpp>
 #include <zk/Err.hpp>
@@ -8,6 +10,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -30,6 +33,22 @@ const zk::Clock& connectionClock()
 const zk::Time connectionRefreshDelay = zk::milliseconds(500);
 
 zk::priv::JoystickApi api = zk::priv::JoystickImpl::getSystemApi();
+
+// The devices XInput serves, asked of the system at most every 500 ms.
+const std::vector<zk::priv::UsbIds>& xinputDevices()
+{
+    static std::vector<zk::priv::UsbIds> devices;
+    static zk::Time listedAt;
+    static bool listed = false;
+    const zk::Time now = connectionClock().getElapsedTime();
+    if (!listed || now - listedAt > connectionRefreshDelay)
+    {
+        devices = zk::priv::listXInputDevices();
+        listedAt = now;
+        listed = true;
+    }
+    return devices;
+}
 
 // Whether a device answers a plain position query at the index.
 bool queryConnection(unsigned int index)
@@ -233,6 +252,12 @@ bool JoystickImpl::open(unsigned int index)
     m_index = index;
     JOYCAPSW caps = {};
     if (api.getDevCaps(index, &caps, sizeof(caps)) != JOYERR_NOERROR)
+        return false;
+
+    // A pad that Gamepad reads is not reported a second time.
+    const bool gamepadsRead = GamepadManager::isActive();
+    const UsbIds ids{caps.wMid, caps.wPid};
+    if (gamepadsRead && isServedByXInput(gamepadsRead, ids, xinputDevices()))
         return false;
 
     m_identification.name = getDeviceName(index, caps);
