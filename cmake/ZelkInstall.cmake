@@ -3,10 +3,10 @@
 # to its own folder.
 include(CMakePackageConfigHelpers)
 
-set(ZK_MODULES system window graphics)
+set(ZK_MODULES system window graphics audio)
 set(ZK_CMAKE_DIR "${CMAKE_INSTALL_LIBDIR}/cmake/ZELK")
 
-install(TARGETS zelk-system zelk-window zelk-graphics
+install(TARGETS zelk-system zelk-window zelk-graphics zelk-audio
   EXPORT ZELKTargets
   RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}"
   LIBRARY DESTINATION "${CMAKE_INSTALL_LIBDIR}"
@@ -48,12 +48,15 @@ foreach(library IN LISTS ZK_BUNDLED_LIBRARIES)
   string(APPEND ZK_PC_LIBS_graphics " -l:${library_name}")
 endforeach()
 string(APPEND ZK_PC_LIBS_graphics " -lopengl32")
+set(ZK_PC_LIBS_audio "-lole32 -lwinmm")
 set(ZK_PC_REQUIRES_system "")
 set(ZK_PC_REQUIRES_window "zelk-system = ${PROJECT_VERSION}")
 set(ZK_PC_REQUIRES_graphics "zelk-window = ${PROJECT_VERSION}, zelk-system = ${PROJECT_VERSION}")
+set(ZK_PC_REQUIRES_audio "zelk-system = ${PROJECT_VERSION}")
 set(ZK_PC_DESCRIPTION_system "ZELK system module: time, threads, strings, the error stream")
 set(ZK_PC_DESCRIPTION_window "ZELK window module: windows, OpenGL contexts, events, input devices")
 set(ZK_PC_DESCRIPTION_graphics "ZELK graphics module: 2D drawing, textures, images, shaders")
+set(ZK_PC_DESCRIPTION_audio "ZELK audio module: sounds, streamed music, 3D placement, recording")
 if(MINGW)
   set(ZK_PC_RUNTIME " -static")
 else()

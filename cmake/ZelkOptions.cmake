@@ -63,9 +63,9 @@ function(zk_copy_module_dlls target)
   if(NOT BUILD_SHARED_LIBS)
     return()
   endif()
-  add_dependencies(${target} zelk-system zelk-window zelk-graphics)
+  add_dependencies(${target} zelk-system zelk-window zelk-graphics zelk-audio)
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND "${CMAKE_COMMAND}" -E copy_if_different "$<TARGET_FILE:zelk-system>"
             "$<TARGET_FILE:zelk-window>" "$<TARGET_FILE:zelk-graphics>"
-            "$<TARGET_FILE_DIR:${target}>")
+            "$<TARGET_FILE:zelk-audio>" "$<TARGET_FILE_DIR:${target}>")
 endfunction()

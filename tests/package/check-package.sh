@@ -68,15 +68,16 @@ probe() {
 }
 probe 0.1 graphics || fail "find_package(ZELK 0.1 COMPONENTS graphics) failed"
 probe 0.1.0 "system;window" || fail "find_package(ZELK 0.1.0 COMPONENTS system window) failed"
-for refused in "0.2 graphics" "1.0 graphics" "0.1 audio"; do
+probe 0.1 audio || fail "find_package(ZELK 0.1 COMPONENTS audio) failed"
+for refused in "0.2 graphics" "1.0 graphics" "0.1 network"; do
   # shellcheck disable=SC2086
   if probe $refused; then
     fail "find_package(ZELK ${refused% *} COMPONENTS ${refused#* }) was accepted"
   fi
 done
-grep -q 'ZELK has no component "audio"' "$work/probe-0.1-audio.log" ||
+grep -q 'ZELK has no component "network"' "$work/probe-0.1-network.log" ||
   fail "no message on an unknown component"
-echo "find_package accepts 0.1 and 0.1.0, refuses 0.2, 1.0 and an unknown component"
+echo "find_package accepts 0.1, 0.1.0 and audio, refuses 0.2, 1.0 and an unknown component"
 
 # find_package, with the package found through ZELK_DIR: a cross toolchain confines the usual
 # search to its own root.
