@@ -10,6 +10,9 @@
 
 #include <windows.h>
 
+#include "QuadIndices.hpp"
+
+#include <algorithm>
 #include <cstddef>
 
 namespace zk
@@ -186,18 +189,7 @@ void RenderTarget::drawVertices(const Vertex* vertices, std::uint64_t count, Pri
         applyTransform(transform);
     }
 
-    if (m_cache.viewDirty)
-        applyCurrentView();
-
-    if (states.blendMode != m_cache.appliedBlendMode)
-        applyBlendMode(states.blendMode);
-
-    const std::uint64_t textureId = texture ? texture->getCacheId() : 0;
-    if (textureId != m_cache.boundTextureId)
-        applyTexture(texture);
-
-    if (states.shader)
-        applyShader(states.shader);
+    applyStates(states, texture);
 
     if (!small)
         pointArraysAt(vertices);
@@ -210,6 +202,48 @@ void RenderTarget::drawVertices(const Vertex* vertices, std::uint64_t count, Pri
         applyShader(nullptr);
 
     m_cache.smallBatchActive = small;
+}
+
+void RenderTarget::drawQuads(const Vertex* vertices, const std::uint16_t* indices,
+                             std::size_t quadCount, const RenderStates& states)
+{
+    if (quadCount == 0 || !vertices || !indices)
+        return;
+    if (!ensureActive())
+        return;
+
+    if (!m_cache.statesReady)
+        resetGLStates();
+    applyTransform(states.transform);
+    applyStates(states, states.texture);
+
+    for (std::size_t first = 0; first < quadCount; first += priv::QuadsPerChunk)
+    {
+        const std::size_t quads = std::min(priv::QuadsPerChunk, quadCount - first);
+        pointArraysAt(vertices + first * 4);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_SHORT,
+                       indices + first * 6);
+    }
+
+    if (states.shader)
+        applyShader(nullptr);
+    m_cache.smallBatchActive = false;
+}
+
+void RenderTarget::applyStates(const RenderStates& states, const Texture* texture)
+{
+    if (m_cache.viewDirty)
+        applyCurrentView();
+
+    if (states.blendMode != m_cache.appliedBlendMode)
+        applyBlendMode(states.blendMode);
+
+    const std::uint64_t textureId = texture ? texture->getCacheId() : 0;
+    if (textureId != m_cache.boundTextureId)
+        applyTexture(texture);
+
+    if (states.shader)
+        applyShader(states.shader);
 }
 
 void RenderTarget::pushGLStates()

@@ -11,6 +11,7 @@
 #include <zk/Vertex.hpp>
 #include <zk/View.hpp>
 
+#include <cstddef>
 #include <cstdint>
 
 namespace zk
@@ -111,6 +112,7 @@ protected:
 
 private:
     friend class Sprite;
+    friend class SpriteBatch;
 
     // What the target last did to the GL state of its context.
     struct GlStateCache
@@ -136,6 +138,14 @@ private:
     void drawVertices(const Vertex* vertices, std::uint64_t count, PrimitiveType type,
                       const RenderStates& states, const Transform& transform,
                       const Texture* texture);
+
+    // Draws quads given by four corners each, in triangle-strip order, and six indices each
+    // into their chunk of corners (see SpriteBatch).
+    void drawQuads(const Vertex* vertices, const std::uint16_t* indices, std::size_t quadCount,
+                   const RenderStates& states);
+
+    // The view, blend mode, texture and shader of a draw, each set only where it differs.
+    void applyStates(const RenderStates& states, const Texture* texture);
 
     void applyCurrentView();
     void applyBlendMode(const BlendMode& mode);

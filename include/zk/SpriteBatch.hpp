@@ -10,6 +10,7 @@
 #include <zk/Vertex.hpp>
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace zk
@@ -18,11 +19,11 @@ namespace zk
 class Sprite;
 class Texture;
 
-/// Many sprites of one texture drawn as one draw call. Each frame the batch is cleared and
-/// filled again, from Sprite objects or from each sprite's values (position, rotation, scale,
-/// origin, texture rectangle and colour); the corners are transformed as they are added, and
-/// drawing the batch draws them all at once, in the order they were added, exactly as the
-/// same sprites drawn one by one would look. The batch does not own its texture, which must
+/// Many sprites of one texture drawn as one indexed draw call (one per 16 384 sprites). Each
+/// frame the batch is cleared and filled again, from Sprite objects or from each sprite's values
+/// (position, rotation, scale, origin, texture rectangle and colour); the corners are
+/// transformed as they are added, and drawing the batch draws them all at once, in the order
+/// they were added, exactly as the same sprites drawn one by one would look. The batch does not own its texture, which must
 /// outlive it.
 class ZK_GRAPHICS_API SpriteBatch : public Drawable
 {
@@ -74,10 +75,11 @@ public:
 
     /// The number of sprites added since the last clear.
     /// \return The count.
-    std::size_t getSpriteCount() const { return m_vertices.size() / 6; }
+    std::size_t getSpriteCount() const { return m_vertices.size() / 4; }
 
-    /// The vertices drawn, as triangles: six per sprite, the two triangles of the quad a Sprite
-    /// draws, the last vertex being the quad's bottom-right corner.
+    /// The vertices drawn: four per sprite, the corners of the quad a Sprite draws in its order
+    /// (top left, bottom left, top right, bottom right), which the batch's indices split into two
+    /// triangles each.
     /// \return The first vertex, or null with no sprite.
     const Vertex* getVertices() const { return m_vertices.empty() ? nullptr : m_vertices.data(); }
 
@@ -85,6 +87,7 @@ private:
     void draw(RenderTarget& target, RenderStates states) const override;
 
     std::vector<Vertex> m_vertices;
+    std::vector<std::uint16_t> m_indices;
     const Texture* m_texture = nullptr;
     Transformable m_placement;
 };

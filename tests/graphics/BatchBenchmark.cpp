@@ -18,6 +18,7 @@
 #include <zk/SpriteBatch.hpp>
 #include <zk/Texture.hpp>
 
+#include "GradientPicture.hpp"
 #include "support/BenchmarkTiming.hpp"
 
 #include <windows.h>
@@ -54,18 +55,6 @@ std::vector<Placement> placements(int count)
 float rotationOf(int i, int frame, bool turning)
 {
     return turning ? static_cast<float>((i * 7 + frame * 3) % 360) : 0.f;
-}
-
-zk::Image pattern(unsigned int size)
-{
-    zk::Image image;
-    image.create(size, size, zk::Color::White);
-    for (unsigned int y = 0; y < size; ++y)
-        for (unsigned int x = 0; x < size; ++x)
-            image.setPixel(x, y,
-                           zk::Color(static_cast<std::uint8_t>(x * 255 / size),
-                                     static_cast<std::uint8_t>(y * 255 / size), 128));
-    return image;
 }
 
 using zk::bench::median;
@@ -219,7 +208,7 @@ struct Ratios
 Ratios compare(zk::RenderWindow& window, unsigned int textureSize, int count, bool turning)
 {
     zk::Texture texture;
-    texture.loadFromImage(pattern(textureSize), zk::IntRect());
+    texture.loadFromImage(zk::bench::gradientPicture(textureSize), zk::IntRect());
     const Scene scene{window, texture, placements(count), 50, turning};
 
     // A round to warm up, then rounds taken in turns, since a shared machine's load comes
@@ -259,7 +248,7 @@ Ratios compare(zk::RenderWindow& window, unsigned int textureSize, int count, bo
 void growth(zk::RenderWindow& window)
 {
     zk::Texture texture;
-    texture.loadFromImage(pattern(4), zk::IntRect());
+    texture.loadFromImage(zk::bench::gradientPicture(4), zk::IntRect());
     const int counts[] = {1000, 10000, 100000};
     std::vector<double> rates[3];
     for (int round = 0; round < Rounds; ++round)

@@ -124,6 +124,7 @@ GlCallCounter::GlCallCounter()
     // Draws are counted in programs that draw: a static build links the library's drawing
     // code only into those.
     ZK_REDIRECT(glDrawArrays);
+    ZK_REDIRECT(glDrawElements);
     m_active = std::all_of(std::begin(redirected), std::end(redirected),
                            [](bool found)
                            {
@@ -156,6 +157,11 @@ std::size_t GlCallCounter::count(const std::string& name) const
 {
     const std::vector<std::string> all = calls();
     return static_cast<std::size_t>(std::count(all.begin(), all.end(), name));
+}
+
+std::size_t GlCallCounter::draws() const
+{
+    return count("glDrawArrays") + count("glDrawElements");
 }
 
 void GlCallCounter::clear()

@@ -5,11 +5,11 @@
 #include <vector>
 
 // Records the calls the test program makes to the OpenGL 1.1 functions that textures and window
-// captures use, and to glDrawArrays, for the lifetime of the object: the import-table entries
-// for those functions of opengl32.dll are pointed at recording forwarders, and put back at
-// destruction. The entries patched are the program's own and, when the library is a DLL, the
-// graphics DLL's, so the library's calls are recorded either way. One counter at a time; calls
-// from every thread are recorded.
+// captures use, and to glDrawArrays and glDrawElements, for the lifetime of the object: the
+// import-table entries for those functions of opengl32.dll are pointed at recording forwarders, and
+// put back at destruction. The entries patched are the program's own and, when the library is a
+// DLL, the graphics DLL's, so the library's calls are recorded either way. One counter at a time;
+// calls from every thread are recorded.
 //
 // glGetError is redirected too, so that a test can make the driver report an error it would
 // not raise here (GL_OUT_OF_MEMORY for an upload, for one): the driver's own answer is then
@@ -23,8 +23,8 @@ public:
     GlCallCounter(const GlCallCounter&) = delete;
     GlCallCounter& operator=(const GlCallCounter&) = delete;
 
-    // Whether every function was found in the import table and redirected; glDrawArrays is
-    // redirected where it is imported, and left out of this answer.
+    // Whether every function was found in the import table and redirected; glDrawArrays and
+    // glDrawElements are redirected where they are imported, and left out of this answer.
     bool isActive() const;
 
     // The names of the functions called since construction or the last clear, in call order.
@@ -32,6 +32,9 @@ public:
 
     // How many times `name` was called.
     std::size_t count(const std::string& name) const;
+
+    // How many draw calls were made, of either kind.
+    std::size_t draws() const;
 
     void clear();
 

@@ -14,7 +14,8 @@
 #include <zk/Sprite.hpp>
 #include <zk/Texture.hpp>
 
-#include "support/BenchmarkTiming.hpp"
+#include "AlternatingFrames.hpp"
+#include "HandWrittenGl.hpp"
 
 #include <windows.h>
 
@@ -27,9 +28,9 @@
 #include <string>
 #include <vector>
 
-using zk::bench::counterNow;
-using zk::bench::median;
-using zk::bench::microsecondsPerCall;
+using zk::bench::alternate;
+using zk::bench::printRates;
+using zk::bench::Rates;
 
 namespace
 {
@@ -80,91 +81,6 @@ std::vector<zk::Vertex> quadVertices(const std::vector<zk::Vector2f>& places, fl
     return vertices;
 }
 
-// The state a hand-written program sets once: pixel projection, the texture in texel
-// coordinates, alpha blending and the client arrays on `vertices`.
-void setUpHandWritten(const zk::Texture& texture, const std::vector<zk::Vertex>& vertices)
-{
-    glViewport(0, 0, Width, Height);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0, Width, Height, 0, -1, 1);
-    glMatrixMode(GL_TEXTURE);
-    glLoadIdentity();
-    glScalef(1.f / static_cast<float>(texture.getSize().x),
-             1.f / static_cast<float>(texture.getSize().y), 1.f);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, texture.getNativeHandle());
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glEnableClientState(GL_COLOR_ARRAY);
-    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    const char* base = reinterpret_cast<const char*>(vertices.data());
-    glVertexPointer(2, GL_FLOAT, sizeof(zk::Vertex), base);
-    glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(zk::Vertex), base + 8);
-    glTexCoordPointer(2, GL_FLOAT, sizeof(zk::Vertex), base + 12);
-}
-
-// The median rates of each side in units a second, and the ratio of the library's rate to the
-// hand-written one over the pairs of neighbouring frames, which share the machine's load of the
-// moment: its median and quartiles.
-struct Rates
-{
-    double library;
-    double handWritten;
-    zk::bench::Spread ratio;
-};
-
-// Runs `frames` frames of each side, alternating, after one of each to warm up; the side that
-// goes first alternates too, so that neither always follows the other.
-Rates alternate(int frames, double count, const std::function<void()>& libraryFrame,
-                const std::function<void()>& prepareHandWritten,
-                const std::function<void()>& handWrittenFrame,
-                const std::function<void()>& afterHandWritten)
-{
-    const auto rate = [count](const std::function<void()>& frame)
-    {
-        const std::int64_t start = counterNow();
-        frame();
-        return count * 1e6 / microsecondsPerCall(start, counterNow(), 1);
-    };
-    const auto handWrittenRate = [&]
-    {
-        prepareHandWritten();
-        const double result = rate(handWrittenFrame);
-        afterHandWritten();
-        return result;
-    };
-
-    std::vector<double> library;
-    std::vector<double> manual;
-    std::vector<double> ratios;
-    for (int frame = -1; frame < frames; ++frame)
-    {
-        double libraryRate = 0;
-        double manualRate = 0;
-        if (frame % 2 == 0)
-        {
-            libraryRate = rate(libraryFrame);
-            manualRate = handWrittenRate();
-        }
-        else
-        {
-            manualRate = handWrittenRate();
-            libraryRate = rate(libraryFrame);
-        }
-        if (frame >= 0)
-        {
-            library.push_back(libraryRate);
-            manual.push_back(manualRate);
-            ratios.push_back(libraryRate / manualRate);
-        }
-    }
-    return {median(library), median(manual), zk::bench::spreadOf(ratios)};
-}
-
 Rates sprites(zk::RenderWindow& window, const zk::Texture& texture, int count, int frames)
 {
     const float size = static_cast<float>(texture.getSize().x);
@@ -185,7 +101,7 @@ Rates sprites(zk::RenderWindow& window, const zk::Texture& texture, int count, i
         },
         [&]
         {
-            setUpHandWritten(texture, vertices);
+            zk::bench::setUpHandWritten(&texture, vertices.data(), Width, Height);
         },
         [&]
         {
@@ -215,7 +131,7 @@ Rates oneDraw(zk::RenderWindow& window, const zk::Texture& texture, int frames)
         },
         [&]
         {
-            setUpHandWritten(texture, vertices);
+            zk::bench::setUpHandWritten(&texture, vertices.data(), Width, Height);
         },
         [&]
         {
@@ -398,22 +314,12 @@ Rates demoFrames(const zk::Image& picture, int frames)
         });
 }
 
-void printRates(const char* what, const char* unit, const Rates& rates)
-{
-    std::printf("  %-34s %12.0f %-9s against %12.0f  %s\n", what, rates.library, unit,
-                rates.handWritten, zk::bench::formatRatio(rates.ratio).c_str());
-}
-
 } // namespace
 
 // With an argument, only the cases whose label contains it run (e.g. "100 000 sprites of 4").
 int main(int argc, char** argv)
 {
-    const std::string only = argc > 1 ? argv[1] : "";
-    const auto selected = [&only](const char* label)
-    {
-        return only.empty() || std::string(label).find(only) != std::string::npos;
-    };
+    const zk::bench::CaseFilter selected(argc, argv);
     zk::RenderWindow window(zk::VideoMode(Width, Height, 32), "Render benchmark", zk::Style::None);
     zk::Texture small;
     zk::Texture large;
@@ -470,14 +376,9 @@ int main(int argc, char** argv)
         printRates("six-switch frames", "frames/s", demo);
     }
 
-    // A case left out by the argument shows as "-".
-    const auto figure = [](const Rates& rates)
-    {
-        return rates.library > 0 ? zk::bench::formatRatio(rates.ratio) : std::string("-");
-    };
     std::printf("headline: sprites %s / %s of hand-written (10 000 / 100 000 of 4 px); one draw "
                 "%s; demo frames %s\n",
-                figure(small10k).c_str(), figure(small100k).c_str(), figure(batched).c_str(),
-                figure(demo).c_str());
+                zk::bench::figureOf(small10k).c_str(), zk::bench::figureOf(small100k).c_str(),
+                zk::bench::figureOf(batched).c_str(), zk::bench::figureOf(demo).c_str());
     return 0;
 }

@@ -164,7 +164,7 @@ TEST(SpriteBatch, EqualsTheSpritesDrawnOneByOne)
                 {
                     GlCallCounter counter;
                     window->draw(*batch);
-                    batchCalls = static_cast<int>(counter.count("glDrawArrays"));
+                    batchCalls = static_cast<int>(counter.draws());
                 }
                 const zk::Image batched = window->capture();
                 EXPECT_EQ(batchCalls, 1);
@@ -208,12 +208,53 @@ TEST(SpriteBatch, KeepsTheOrderSpritesWereAddedIn)
     EXPECT_EQ(batch.getVertices(), nullptr);
     batch.add(zk::Transform().translate(8, 0), whole, Color::Blue);
     ASSERT_EQ(batch.getSpriteCount(), 1u);
-    EXPECT_EQ(batch.getVertices()[5].position, Vector2f(12, 4));
+    EXPECT_EQ(batch.getVertices()[3].position, Vector2f(12, 4));
     window->clear(Color::Black);
     window->draw(batch);
     const zk::Image again = window->capture();
     EXPECT_EQ(again.getPixel(1, 1), Color::Black);
     EXPECT_EQ(again.getPixel(9, 1), Color::Blue);
+}
+
+// The indices of a draw count within chunks of 16 384 sprites: a batch past one chunk draws
+// every sprite, the first and the last of each chunk where they belong, one draw a chunk.
+TEST(SpriteBatch, SpritesPastAChunkOfIndicesAreDrawnWhereTheyBelong)
+{
+    zk::Image white;
+    white.create(1, 1, Color::White);
+    zk::Texture texture;
+    ASSERT_TRUE(texture.loadFromImage(white, IntRect()));
+    const std::size_t count = 16384 * 2 + 3;
+    SpriteBatch batch(texture);
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        // One pixel each, row after row of a 256 x 130 window, each row a colour of its own.
+        const unsigned int x = static_cast<unsigned int>(i % 256);
+        const unsigned int y = static_cast<unsigned int>(i / 256);
+        batch.add(Vector2f(static_cast<float>(x), static_cast<float>(y)), 0.f, Vector2f(1, 1),
+                  Vector2f(), IntRect(0, 0, 1, 1),
+                  Color(static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), 255));
+    }
+    auto window = makeRenderWindow(256, 130);
+    window->clear(Color::Black);
+    std::size_t draws = 0;
+    {
+        GlCallCounter counter;
+        window->draw(batch);
+        draws = counter.draws();
+    }
+    EXPECT_EQ(draws, 3u);
+    const zk::Image image = window->capture();
+    for (const std::size_t i : {std::size_t(0), std::size_t(16383), std::size_t(16384),
+                                std::size_t(32767), std::size_t(32768), count - 1})
+    {
+        const unsigned int x = static_cast<unsigned int>(i % 256);
+        const unsigned int y = static_cast<unsigned int>(i / 256);
+        EXPECT_EQ(image.getPixel(x, y),
+                  Color(static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), 255))
+            << "sprite " << i;
+    }
+    EXPECT_EQ(image.getPixel(3, 128), Color::Black);
 }
 
 TEST(SpriteBatch, RefusesSpritesOfAnotherOrNoTexture)
