@@ -13,6 +13,12 @@ namespace zk
 
 /// One input or window event, as a window's event queue hands it out. `kind` says which
 /// payload member is meaningful; kinds without a payload leave it unspecified.
+///
+/// The mouse wheel: each movement of the vertical wheel is reported twice, first as WheelTurned
+/// and then as WheelScrolled, so handle one of the two kinds, not both. Use WheelScrolled: it
+/// reports both wheels and fractions of a notch (high-resolution wheels and touchpads send
+/// them). WheelTurned reports whole notches of the vertical wheel only, truncated toward zero
+/// (half a notch gives 0 steps), for code that counts notches.
 struct Event
 {
     /// What happened; each enumerator names the payload member it fills.
@@ -25,8 +31,8 @@ struct Event
         TextInput = 4,            ///< text
         KeyDown = 5,              ///< key
         KeyUp = 6,                ///< key
-        WheelTurned = 7,          ///< wheelTurn (vertical wheel only)
-        WheelScrolled = 8,        ///< wheelScroll
+        WheelTurned = 7,          ///< wheelTurn (vertical wheel only; see WheelScrolled)
+        WheelScrolled = 8,        ///< wheelScroll: the one to use for the wheel
         MouseButtonDown = 9,      ///< mouseButton
         MouseButtonUp = 10,       ///< mouseButton
         MouseMotion = 11,         ///< mouseMove
@@ -55,11 +61,14 @@ struct Event
     /// A key and the modifiers held when the event was produced.
     struct KeyEvent
     {
-        KeyCode code; ///< The key.
-        bool alt;     ///< Whether an Alt key was held.
-        bool control; ///< Whether a Control key was held.
-        bool shift;   ///< Whether a Shift key was held.
-        bool system;  ///< Whether a system (Windows) key was held.
+        KeyCode code;  ///< The key.
+        bool alt;      ///< Whether an Alt key was held.
+        bool control;  ///< Whether a Control key was held.
+        bool shift;    ///< Whether a Shift key was held.
+        bool system;   ///< Whether a system (Windows) key was held.
+        bool repeated; ///< For KeyDown, whether the key was already down: an auto-repeat (while
+                       ///< key repeat is enabled, see Window::setKeyRepeatEnabled). False for
+                       ///< KeyUp.
     };
 
     /// A typed character as a UTF-32 code point.
@@ -69,7 +78,8 @@ struct Event
     };
 
     /// Whole notches of the vertical wheel (positive away from the user), at the mouse position
-    /// in client coordinates.
+    /// in client coordinates. The same movement is reported again as a WheelScrolled event,
+    /// which is the one to handle (see Event).
     struct WheelTurnEvent
     {
         std::int32_t steps; ///< The notches turned, positive away from the user.
@@ -77,7 +87,9 @@ struct Event
         std::int32_t y;     ///< The mouse's vertical position.
     };
 
-    /// Wheel movement in notches, fractions possible, at the mouse position.
+    /// Wheel movement in notches, fractions possible, at the mouse position: vertical movement
+    /// positive away from the user, horizontal movement positive to the left. Handle this
+    /// event for the wheel rather than WheelTurned, which repeats its vertical movement.
     struct WheelScrollEvent
     {
         MouseWheel wheel; ///< The wheel that moved.

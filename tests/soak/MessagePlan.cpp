@@ -86,7 +86,7 @@ public:
         const PlannedKey& key = plannedKeys[number % plannedKeyCount];
         post(WM_KEYDOWN, key.virtualKey, keyFlags(key, false));
         event.kind = Event::KeyDown;
-        event.key = {key.code, false, false, false, false};
+        event.key = {key.code, false, false, false, false, false};
         expect(event);
 
         const std::uint32_t character = 0x100 + static_cast<std::uint32_t>(number % 0xD700);
@@ -97,7 +97,7 @@ public:
 
         post(WM_KEYUP, key.virtualKey, keyFlags(key, true));
         event.kind = Event::KeyUp;
-        event.key = {key.code, false, false, false, false};
+        event.key = {key.code, false, false, false, false, false};
         expect(event);
 
         const bool left = number % 2 == 0;

@@ -77,6 +77,31 @@ LPARAM screenPoint(HWND window, int x, int y)
     return point(position.x, position.y);
 }
 
+// Waits up to a second for synthesised input to come back through the display as messages.
+std::vector<Event> drainUntil(zk::priv::WindowImpl& window, Event::Kind last)
+{
+    std::vector<Event> events;
+    for (int attempt = 0; attempt < 100; ++attempt)
+    {
+        const std::vector<Event> more = drain(window);
+        events.insert(events.end(), more.begin(), more.end());
+        if (!events.empty() && events.back().kind == last)
+            break;
+        Sleep(10);
+    }
+    return events;
+}
+
+// The key events that come through the pump up to a release.
+std::vector<Event> keysUntilRelease(zk::priv::WindowImpl& window)
+{
+    std::vector<Event> keys;
+    for (const Event& event : drainUntil(window, Event::KeyUp))
+        if (event.kind == Event::KeyDown || event.kind == Event::KeyUp)
+            keys.push_back(event);
+    return keys;
+}
+
 } // namespace
 
 TEST(WindowImplWin32, KeysWithRepeatOnAndOff)
@@ -94,8 +119,11 @@ TEST(WindowImplWin32, KeysWithRepeatOnAndOff)
     ASSERT_EQ(kinds(events), (std::vector<Event::Kind>{Event::KeyDown, Event::KeyDown,
                                                        Event::TextInput, Event::KeyUp}));
     EXPECT_EQ(events[0].key.code, KeyCode::A);
+    EXPECT_FALSE(events[0].key.repeated);
+    EXPECT_TRUE(events[1].key.repeated);
     EXPECT_EQ(events[2].text.codePoint, static_cast<std::uint32_t>('a'));
     EXPECT_EQ(events[3].key.code, KeyCode::A);
+    EXPECT_FALSE(events[3].key.repeated); // a release always has the previous-state bit
 
     // Repeat off: repeats of key-down and character messages are dropped, key-up never.
     window->setKeyRepeatEnabled(false);
@@ -106,8 +134,53 @@ TEST(WindowImplWin32, KeysWithRepeatOnAndOff)
     SendMessageW(handle, WM_CHAR, 'a', keyFlags(0x1E, false, true));
     SendMessageW(handle, WM_KEYUP, 'A', keyFlags(0x1E, false, true));
     events = drain(*window);
-    EXPECT_EQ(kinds(events),
+    ASSERT_EQ(kinds(events),
               (std::vector<Event::Kind>{Event::KeyDown, Event::TextInput, Event::KeyUp}));
+    EXPECT_FALSE(events[0].key.repeated);
+}
+
+TEST(WindowImplWin32, KeyRepeatsAreFlaggedThroughThePump)
+{
+    auto window = makeWindow();
+    const HWND handle = window->getSystemHandle();
+    drain(*window);
+
+    // Posted messages, as the system posts auto-repeats: the second has the previous-state bit.
+    PostMessageW(handle, WM_KEYDOWN, 'D', keyFlags(0x20));
+    PostMessageW(handle, WM_KEYDOWN, 'D', keyFlags(0x20, false, true));
+    PostMessageW(handle, WM_SYSKEYDOWN, 'D', keyFlags(0x20, false, true));
+    PostMessageW(handle, WM_KEYUP, 'D', keyFlags(0x20, false, true) | LPARAM{1} << 31);
+    const std::vector<Event> events = keysUntilRelease(*window);
+    ASSERT_EQ(kinds(events), (std::vector<Event::Kind>{Event::KeyDown, Event::KeyDown,
+                                                       Event::KeyDown, Event::KeyUp}));
+    EXPECT_FALSE(events[0].key.repeated);
+    EXPECT_TRUE(events[1].key.repeated);
+    EXPECT_TRUE(events[2].key.repeated);
+    EXPECT_FALSE(events[3].key.repeated);
+    EXPECT_EQ(events[1].key.code, KeyCode::D);
+}
+
+TEST(WindowImplWin32, ASecondPressWithoutReleaseIsARepeat)
+{
+    auto window = makeWindow();
+    const HWND handle = window->getSystemHandle();
+    SetForegroundWindow(handle);
+    drain(*window);
+
+    // The keyboard's own auto-repeat: a key pressed again while the system holds it down.
+    INPUT press = {};
+    press.type = INPUT_KEYBOARD;
+    press.ki.wVk = 'R';
+    INPUT inputs[3] = {press, press, press};
+    inputs[2].ki.dwFlags = KEYEVENTF_KEYUP;
+    ASSERT_EQ(SendInput(3, inputs, sizeof(INPUT)), 3u);
+    const std::vector<Event> events = keysUntilRelease(*window);
+    ASSERT_EQ(kinds(events),
+              (std::vector<Event::Kind>{Event::KeyDown, Event::KeyDown, Event::KeyUp}));
+    EXPECT_EQ(events[0].key.code, KeyCode::R);
+    EXPECT_FALSE(events[0].key.repeated);
+    EXPECT_TRUE(events[1].key.repeated);
+    EXPECT_FALSE(events[2].key.repeated);
 }
 
 TEST(WindowImplWin32, KeyCodesFromVirtualKeysAndFlags)
@@ -180,21 +253,6 @@ TEST(WindowImplWin32, KeyModifiersAreReadWhenTheMessageIsHandled)
     EXPECT_FALSE(events[0].key.system);
     ASSERT_EQ(kinds(released), std::vector<Event::Kind>{Event::KeyDown});
     EXPECT_FALSE(released[0].key.shift);
-}
-
-// Waits up to a second for synthesised input to come back through the display as messages.
-std::vector<Event> drainUntil(zk::priv::WindowImpl& window, Event::Kind last)
-{
-    std::vector<Event> events;
-    for (int attempt = 0; attempt < 100; ++attempt)
-    {
-        const std::vector<Event> more = drain(window);
-        events.insert(events.end(), more.begin(), more.end());
-        if (!events.empty() && events.back().kind == last)
-            break;
-        Sleep(10);
-    }
-    return events;
 }
 
 TEST(WindowImplWin32, SynthesisedInputComesThroughThePump)

@@ -213,6 +213,7 @@ void WindowImplWin32::pushKey(Event::Kind kind, WPARAM wParam, LPARAM lParam)
     event.key.shift = isDown(VK_SHIFT);
     event.key.system = isDown(VK_LWIN) || isDown(VK_RWIN);
     event.key.code = virtualKeyCodeToZK(wParam, lParam);
+    event.key.repeated = kind == Event::KeyDown && isRepeat(lParam);
     pushEvent(event);
 }
 
