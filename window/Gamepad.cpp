@@ -6,22 +6,30 @@
 namespace zk
 {
 
+namespace
+{
+
+priv::GamepadManager& manager()
+{
+    static priv::GamepadManager& instance = priv::GamepadManager::getInstance();
+    return instance;
+}
+
+} // namespace
+
 bool Gamepad::isConnected(unsigned int pad)
 {
-    return priv::GamepadManager::getInstance().getState(pad).connected;
+    return manager().getState(pad).connected;
 }
 
 bool Gamepad::isButtonPressed(unsigned int pad, Button button)
 {
-    return button >= 0 && button < ButtonCount &&
-           priv::GamepadManager::getInstance().getState(pad).buttons[button];
+    return button >= 0 && button < ButtonCount && manager().getState(pad).buttons[button];
 }
 
 float Gamepad::getAxisPosition(unsigned int pad, Axis axis)
 {
-    return axis >= 0 && axis < AxisCount
-               ? priv::GamepadManager::getInstance().getState(pad).axes[axis]
-               : 0.f;
+    return axis >= 0 && axis < AxisCount ? manager().getState(pad).axes[axis] : 0.f;
 }
 
 bool Gamepad::hasGuideButton(unsigned int pad)
@@ -31,18 +39,17 @@ bool Gamepad::hasGuideButton(unsigned int pad)
 
 bool Gamepad::setVibration(unsigned int pad, float lowFrequency, float highFrequency, Time duration)
 {
-    return priv::GamepadManager::getInstance().setVibration(pad, lowFrequency, highFrequency,
-                                                            duration);
+    return manager().setVibration(pad, lowFrequency, highFrequency, duration);
 }
 
 Gamepad::Battery Gamepad::getBatteryLevel(unsigned int pad)
 {
-    return priv::GamepadManager::getInstance().getBatteryLevel(pad);
+    return manager().getBatteryLevel(pad);
 }
 
 void Gamepad::update()
 {
-    priv::GamepadManager::getInstance().update();
+    manager().update();
 }
 
 } // namespace zk

@@ -22,10 +22,11 @@ public:
     // the first pad call otherwise).
     static void setApi(const XInputApi& api);
 
-    // Reads the pad into `reading`: converts the state only when the system's serial differs
-    // from the one kept there. False, with a disconnected reading, when the pad does not answer
-    // or no gamepad interface could be loaded.
-    static bool read(unsigned int pad, GamepadReading& reading);
+    // Reads each pad whose bit is set in `pads` (bit 0 for pad 0) into its reading: converts the
+    // state only when the system's serial differs from the one kept there. A pad that does not
+    // answer, or every pad when no gamepad interface could be loaded, gets a disconnected
+    // reading.
+    static void read(GamepadReading (&readings)[Gamepad::MaxGamepads], unsigned int pads);
 
     // Sets the two motors' speeds (0 to 1); false when the pad does not take them.
     static bool setVibration(unsigned int pad, float lowFrequency, float highFrequency);

@@ -45,12 +45,6 @@ GamepadManager::~GamepadManager()
             GamepadImpl::setVibration(pad, 0.f, 0.f);
 }
 
-const GamepadState& GamepadManager::getState(unsigned int pad) const
-{
-    static const GamepadState disconnected;
-    return pad < Gamepad::MaxGamepads ? m_pads[pad].reading.state : disconnected;
-}
-
 void GamepadManager::update()
 {
     // The clock is read only when a pad waits for something, once for all of them.
@@ -66,27 +60,34 @@ void GamepadManager::update()
         return now;
     };
 
+    unsigned int asked = 0;
     for (unsigned int index = 0; index < Gamepad::MaxGamepads; ++index)
     {
-        Pad& pad = m_pads[index];
-        if (!pad.reading.state.connected)
+        if (!m_readings[index].state.connected)
         {
+            Pad& pad = m_pads[index];
             if (currentTime() < pad.nextCheck)
                 continue;
             pad.nextCheck = now + connectionRefreshDelay;
         }
+        asked |= 1u << index;
+    }
+    GamepadImpl::read(m_readings, asked);
 
-        if (!GamepadImpl::read(index, pad.reading))
-        {
-            pad.reading = GamepadReading();
-            pad.rumbling = false;
+    if (m_rumbling == 0)
+        return;
+    for (unsigned int index = 0; index < Gamepad::MaxGamepads; ++index)
+    {
+        Pad& pad = m_pads[index];
+        if (!pad.rumbling)
             continue;
-        }
-
-        if (pad.rumbling && currentTime() >= pad.rumbleEnd)
+        const bool connected = m_readings[index].state.connected;
+        if (!connected || currentTime() >= pad.rumbleEnd)
         {
             pad.rumbling = false;
-            GamepadImpl::setVibration(index, 0.f, 0.f);
+            --m_rumbling;
+            if (connected)
+                GamepadImpl::setVibration(index, 0.f, 0.f);
         }
     }
 }
@@ -114,7 +115,7 @@ bool GamepadManager::setVibration(unsigned int index, float lowFrequency, float 
     }
 
     Pad& pad = m_pads[index];
-    if (!pad.reading.state.connected)
+    if (!m_readings[index].state.connected)
     {
         err() << "Gamepad " << index << " is not connected: it cannot vibrate" << std::endl;
         return false;
@@ -126,14 +127,19 @@ bool GamepadManager::setVibration(unsigned int index, float lowFrequency, float 
     }
 
     const bool moving = lowFrequency > 0.f || highFrequency > 0.f;
-    pad.rumbling = moving && duration > Time::Zero;
+    const bool limited = moving && duration > Time::Zero;
+    if (limited && !pad.rumbling)
+        ++m_rumbling;
+    else if (!limited && pad.rumbling)
+        --m_rumbling;
+    pad.rumbling = limited;
     pad.rumbleEnd = m_clock.getElapsedTime() + duration;
     return true;
 }
 
 Gamepad::Battery GamepadManager::getBatteryLevel(unsigned int pad) const
 {
-    if (pad >= Gamepad::MaxGamepads || !m_pads[pad].reading.state.connected)
+    if (!getState(pad).connected)
         return Gamepad::Battery::Unknown;
     return GamepadImpl::getBatteryLevel(pad);
 }

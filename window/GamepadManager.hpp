@@ -27,7 +27,10 @@ public:
     GamepadManager& operator=(const GamepadManager&) = delete;
 
     // The pad's state; a disconnected one for an index of 4 or more.
-    const GamepadState& getState(unsigned int pad) const;
+    const GamepadState& getState(unsigned int pad) const
+    {
+        return pad < Gamepad::MaxGamepads ? m_readings[pad].state : m_disconnected;
+    }
 
     // Reads every connected pad, asks the others when their delay has passed, and stops the
     // rumble whose time is up.
@@ -47,13 +50,15 @@ private:
 
     struct Pad
     {
-        GamepadReading reading;
         Time nextCheck; // when a disconnected pad is asked again
         Time rumbleEnd; // when the running rumble stops
         bool rumbling = false;
     };
 
+    GamepadReading m_readings[Gamepad::MaxGamepads];
+    GamepadState m_disconnected;
     Pad m_pads[Gamepad::MaxGamepads];
+    unsigned int m_rumbling = 0; // how many pads rumble for a limited time
     Clock m_clock;
 };
 

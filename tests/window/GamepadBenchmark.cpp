@@ -1,6 +1,6 @@
 // Prints what reading the pads costs against the bare XInputGetState calls, both through the
-// same table of stand-in calls (no pad exists here): a pad's state through the queries (which
-// answer from the last update), then Gamepad::update over four connected pads, first at rest
+// same table of stand-in calls (no pad exists here): one query of a pad's state (queries answer
+// from the last update), then Gamepad::update over four connected pads, first at rest
 // (XInput's packet numbers unchanged, the usual case between two moves), then with every packet new
 // (each reading converted). The two alternate in rounds within the process, timed by the
 // performance counter; the medians are printed, and the ratio of the two in each round (median and
@@ -67,12 +67,10 @@ struct Figures
     std::string ratio;
 };
 
-// One pad's state as the queries give it, against one bare call.
+// One query of a pad's state, against one bare call.
 float queryRound(unsigned int pad)
 {
-    float sum = zk::Gamepad::getAxisPosition(pad, zk::Gamepad::LeftX);
-    sum += zk::Gamepad::isButtonPressed(pad, zk::Gamepad::A) ? 1.f : 0.f;
-    return sum;
+    return zk::Gamepad::getAxisPosition(pad, zk::Gamepad::LeftX);
 }
 
 Figures measureQueries()
@@ -96,7 +94,7 @@ Figures measureQueries()
         for (int call = 0; call < callsPerRound; ++call)
         {
             bareSink += api.getState(static_cast<DWORD>(call) & 3u, &state);
-            bareSink += static_cast<DWORD>(state.Gamepad.sThumbLX + state.Gamepad.wButtons);
+            bareSink += static_cast<DWORD>(state.Gamepad.sThumbLX);
         }
         bare.push_back(microsecondsPerCall(start, counterNow(), callsPerRound));
     }
@@ -151,11 +149,10 @@ int main()
     const Figures queries = measureQueries();
     const Figures rest = measure(false);
     const Figures changing = measure(true);
-    std::printf("a stick and a button of one pad, median of 21 alternating rounds of 80000\n");
-    std::printf("  %-46s %10.4f us\n", "Gamepad queries (getAxisPosition, isButtonPressed)",
-                queries.library);
+    std::printf("one value of one pad, median of 21 alternating rounds of 80000\n");
+    std::printf("  %-46s %10.4f us\n", "Gamepad::getAxisPosition", queries.library);
     std::printf("  %-46s %10.4f us\n", "1 bare XInputGetState call", queries.bare);
-    std::printf("  %-46s %s\n", "queries, cost over the bare call's", queries.ratio.c_str());
+    std::printf("  %-46s %s\n", "the query, cost over the bare call's", queries.ratio.c_str());
     std::printf("four connected pads, median of 21 alternating rounds of 20000 updates\n");
     std::printf("  %-46s %10.4f us\n", "Gamepad::update, pads at rest", rest.library);
     std::printf("  %-46s %10.4f us\n", "4 bare XInputGetState calls", rest.bare);

@@ -97,21 +97,26 @@ void GamepadImpl::setApi(const XInputApi& api)
     currentApi() = api;
 }
 
-bool GamepadImpl::read(unsigned int pad, GamepadReading& reading)
+void GamepadImpl::read(GamepadReading (&readings)[Gamepad::MaxGamepads], unsigned int pads)
 {
     const XInputApi& api = currentApi();
-    XINPUT_STATE state;
-    if (!api.getState || api.getState(pad, &state) != ERROR_SUCCESS)
+    for (unsigned int pad = 0; pad < Gamepad::MaxGamepads; ++pad)
     {
-        reading = GamepadReading();
-        return false;
+        if ((pads & (1u << pad)) == 0)
+            continue;
+        GamepadReading& reading = readings[pad];
+        XINPUT_STATE state;
+        if (!api.getState || api.getState(pad, &state) != ERROR_SUCCESS)
+        {
+            reading = GamepadReading();
+            continue;
+        }
+        if (reading.known && reading.serial == state.dwPacketNumber)
+            continue;
+        reading.known = true;
+        reading.serial = state.dwPacketNumber;
+        convert(state.Gamepad, api.reportsGuide, reading.state);
     }
-    if (reading.known && reading.serial == state.dwPacketNumber)
-        return true;
-    reading.known = true;
-    reading.serial = state.dwPacketNumber;
-    convert(state.Gamepad, api.reportsGuide, reading.state);
-    return true;
 }
 
 bool GamepadImpl::setVibration(unsigned int pad, float lowFrequency, float highFrequency)
