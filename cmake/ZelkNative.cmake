@@ -73,8 +73,8 @@ endfunction()
 function(zk_link_native_audio_libraries target)
   if(NOT TARGET PkgConfig::ZK_NATIVE_AUDIO)
     find_package(PkgConfig REQUIRED)
-    pkg_check_modules(ZK_NATIVE_AUDIO REQUIRED IMPORTED_TARGET GLOBAL ogg vorbis vorbisfile vorbisenc
-                      flac opusfile libmpg123)
+    pkg_check_modules(ZK_NATIVE_AUDIO REQUIRED IMPORTED_TARGET GLOBAL ogg vorbis vorbisfile
+                      vorbisenc flac opus opusfile libmpg123)
   endif()
   target_link_libraries(${target} PUBLIC PkgConfig::ZK_NATIVE_AUDIO)
   target_compile_definitions(${target} PUBLIC ZK_AUDIO_MP3)

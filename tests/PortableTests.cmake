@@ -25,6 +25,7 @@ set(ZK_PORTABLE_GRAPHICS_TESTS
 # Names relative to tests/audio.
 set(ZK_PORTABLE_AUDIO_TESTS
   codecs/SampleConversionTest.cpp
+  codecs/SoundFileReaderTest.cpp
   codecs/SoundFilesTest.cpp
   codecs/WavDecoderTest.cpp
 )

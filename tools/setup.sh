@@ -30,6 +30,10 @@ fi
 if [ "${1:-}" = fuzz ] || [ "${1:-}" = sanitize ]; then
   packages+=(clang libclang-rt-14-dev libjpeg62-turbo-dev libspng-dev zlib1g-dev locales)
 fi
+if [ "${1:-}" = fuzz ]; then
+  # The encoders that make the audio fuzzer's seeds.
+  packages+=(flac vorbis-tools opus-tools lame)
+fi
 if [ "${1:-}" = sanitize ]; then
   packages+=(libgtest-dev)
 fi

@@ -7,6 +7,7 @@
 
 #include <opusfile.h>
 
+#include <algorithm>
 #include <climits>
 
 namespace zk::priv
@@ -127,13 +128,41 @@ public:
 
     bool seek(std::uint64_t frame) override
     {
-        const int error = op_pcm_seek(m_file, static_cast<ogg_int64_t>(frame));
+        // opusfile's own seek a short way forward gives some hundred wrong samples first: those
+        // frames are decoded and dropped instead, which gives what a read from the start does.
+        const ogg_int64_t position = op_pcm_tell(m_file);
+        const ogg_int64_t target = static_cast<ogg_int64_t>(frame);
+        if (position >= 0 && target >= position && target - position <= ShortSeek)
+            return skip(static_cast<std::uint64_t>(target - position));
+        const int error = op_pcm_seek(m_file, target);
         if (error != 0)
             fail(reasonOf(error));
         return error == 0;
     }
 
 private:
+    // Two seconds: what decoding takes less time for than opusfile's seek with its pre-roll.
+    static constexpr ogg_int64_t ShortSeek = 2 * 48000;
+
+    // Decodes `frames` frames and drops them; false on a failure.
+    bool skip(std::uint64_t frames)
+    {
+        std::int16_t dropped[4096];
+        const unsigned int channels = m_info.channelCount;
+        while (frames > 0)
+        {
+            const std::uint64_t wanted = std::min<std::uint64_t>(frames, 4096 / channels);
+            const std::uint64_t count = read(dropped, wanted);
+            if (count == 0)
+            {
+                fail("The Opus file ends before the frame sought");
+                return false;
+            }
+            frames -= count;
+        }
+        return true;
+    }
+
     OggOpusFile* m_file = nullptr;
 };
 

@@ -246,6 +246,13 @@ public:
 
     std::int64_t tell() override { return m_position; }
 
+    // Every read from now on fails.
+    void failReadsFromNow()
+    {
+        m_fault = Fault::ReadFailsAt;
+        m_amount = 0;
+    }
+
     std::int64_t getSize() override
     {
         if (m_fault == Fault::NoSize)
