@@ -16,10 +16,12 @@ install(DIRECTORY "${PROJECT_SOURCE_DIR}/include/zk" DESTINATION "${CMAKE_INSTAL
 install(FILES "${ZK_GENERATED_INCLUDE_DIR}/zk/Config.hpp"
   DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}/zk")
 
-# A static zelk-graphics needs the image libraries at the consumer's link: they go along, in a
-# folder of their own so that they never replace other copies in the prefix.
+# A static zelk-graphics needs the image libraries at the consumer's link, and a static
+# zelk-audio the audio codecs: they go along, in a folder of their own so that they never
+# replace other copies in the prefix.
 if(NOT BUILD_SHARED_LIBS)
-  install(FILES ${ZK_BUNDLED_LIBRARIES} DESTINATION "${CMAKE_INSTALL_LIBDIR}/zelk-deps")
+  install(FILES ${ZK_BUNDLED_LIBRARIES} ${ZK_AUDIO_BUNDLED_LIBRARIES}
+          DESTINATION "${CMAKE_INSTALL_LIBDIR}/zelk-deps")
 endif()
 
 install(EXPORT ZELKTargets NAMESPACE zk:: DESTINATION "${ZK_CMAKE_DIR}")

@@ -68,8 +68,9 @@ function(zk_link_native_image_libraries target)
 endfunction()
 
 # Debian's audio codecs (libogg, libvorbis with vorbisfile and vorbisenc, FLAC, opusfile on
-# opus, mpg123), found with pkg-config, as the audio sources use them; the native builds
-# decode MP3 too, so ZK_AUDIO_MP3 is defined.
+# opus, mpg123), found with pkg-config, as the audio sources use them: each library by its own
+# name, as the shared libraries' pkg-config files name what they build on only privately. The
+# native builds decode MP3 too, so ZK_AUDIO_MP3 is defined.
 function(zk_link_native_audio_libraries target)
   if(NOT TARGET PkgConfig::ZK_NATIVE_AUDIO)
     find_package(PkgConfig REQUIRED)

@@ -1,6 +1,10 @@
 # Compiler warnings, the statically linked runtime and the shape of a module, shared by every
 # ZELK target.
 
+# MP3 through mpg123, which is LGPL: off unless asked for, so that what links the library by
+# default stays under permissive licences.
+option(ZK_AUDIO_MP3 "Decode MP3 files with mpg123 (LGPL, linked statically into zelk-audio)" OFF)
+
 # Unicode-neutral Win32 headers: the library names the A or W form it calls.
 add_compile_definitions(WIN32_LEAN_AND_MEAN NOMINMAX)
 

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Prepares a Debian machine for building ZELK for 64-bit Windows and running it under Wine:
 # installs the Debian packages the build and the tests need, then cross-builds libjpeg-turbo,
-# zlib, libspng and FreeType from Debian's source packages into deps/ (ignored by git). Safe to run again:
-# it only does what is still missing. With the argument "docs" it also installs doxygen, for ./zk docs;
-# with "fuzz" the native clang, libFuzzer, the image libraries' Linux packages and the locale
-# sources localedef needs, for ./zk fuzz; with "sanitize" those and googletest's Linux libraries,
-# for ./zk sanitize.
+# zlib, libspng and FreeType, and the audio codecs libogg, libvorbis, FLAC, opus, opusfile and
+# mpg123, from Debian's source packages into deps/ (ignored by git). Safe to run again: it only
+# does what is still missing. With the argument "docs" it also installs doxygen, for ./zk docs;
+# with "fuzz" the native clang, libFuzzer, the image and audio libraries' Linux packages and the
+# locale sources localedef needs, for ./zk fuzz; with "sanitize" those and googletest's Linux
+# libraries, for ./zk sanitize.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -18,6 +19,7 @@ packages=(
   wine64
   xvfb xauth x11-utils xdotool imagemagick python3
   libgl1-mesa-dri
+  pulseaudio pulseaudio-utils alsa-utils libasound2-plugins
   libstb-dev
   fonts-dejavu-core
   googletest
@@ -28,7 +30,8 @@ if [ "${1:-}" = docs ]; then
   packages+=(doxygen)
 fi
 if [ "${1:-}" = fuzz ] || [ "${1:-}" = sanitize ]; then
-  packages+=(clang libclang-rt-14-dev libjpeg62-turbo-dev libspng-dev zlib1g-dev locales)
+  packages+=(clang libclang-rt-14-dev libjpeg62-turbo-dev libspng-dev zlib1g-dev locales
+    libogg-dev libvorbis-dev libflac-dev libopus-dev libopusfile-dev libmpg123-dev)
 fi
 if [ "${1:-}" = fuzz ]; then
   # The encoders that make the audio fuzzer's seeds.
@@ -95,9 +98,9 @@ install_packages() {
   mkdir -p "$deps"
   echo "setup: installing $(echo $missing | wc -w) Debian packages (log: $log)"
   # shellcheck disable=SC2086
-  if ! { as_root apt-get update -qq &&
-    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
-      $missing; } >"$log" 2>&1; then
+  if ! { as_root apt-get -o DPkg::Lock::Timeout=600 update -qq &&
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y -qq \
+      --no-install-recommends $missing; } >"$log" 2>&1; then
     tail -n 30 "$log" >&2
     echo "setup: installing the packages failed; the whole output is in $log" >&2
     exit 1
@@ -113,7 +116,7 @@ fetch_source() {
   tarball=$(ls "$deps"/src/$pattern 2>/dev/null | head -n 1 || true)
   if [ -z "$tarball" ]; then
     has_deb_src || add_deb_src
-    as_root apt-get update -qq >&2
+    as_root apt-get -o DPkg::Lock::Timeout=600 update -qq >&2
     local version
     for version in "" $(apt-cache showsrc "$package" 2>/dev/null | sed -n 's/^Version: //p'); do
       (cd "$deps/src" && apt-get source --download-only "$package${version:+=$version}" \
@@ -210,6 +213,88 @@ build_freetype() {
   logged freetype cmake --build "$deps/build/freetype" --target install -j"${ZK_JOBS:-$(nproc)}"
 }
 
+# Runs a dependency's configure script (autotools) for Windows, static, into deps/mingw, built
+# in deps/build/<name>; the other dependencies are found through their pkg-config files in
+# deps/mingw only, never the machine's own.
+configure_autotools() {
+  local name=$1
+  shift
+  : >"$deps/build-$name.log"
+  mkdir -p "$deps/build/$name"
+  (cd "$deps/build/$name" &&
+    logged "$name" env PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig" PKG_CONFIG_PATH= \
+      "$deps/src/$name/configure" --host=x86_64-w64-mingw32 CC=x86_64-w64-mingw32-gcc-posix \
+      --prefix="$prefix" --disable-shared --enable-static "$@")
+}
+
+# Runs make in a dependency's build folder.
+make_dependency() {
+  local name=$1
+  shift
+  logged "$name" make -C "$deps/build/$name" -j"${ZK_JOBS:-$(nproc)}" "$@"
+}
+
+# build_autotools <package> <library file> <header> [configure options...]
+# Builds a Debian source package with its configure script and installs it into deps/mingw,
+# unless its library and header are there already.
+build_autotools() {
+  local package=$1 library=$2 header=$3
+  shift 3
+  [ -f "$prefix/lib/$library" ] && [ -f "$prefix/include/$header" ] && return 0
+  local tarball
+  tarball=$(fetch_source "$package" "${package}_*.orig.tar.*")
+  echo "setup: building $package for Windows from $(basename "$tarball")"
+  unpack "$tarball" "$package"
+  configure_autotools "$package" "$@"
+  make_dependency "$package" install
+}
+
+# libFLAC (C only, with Ogg FLAC) through its CMake build: its autotools files need automake.
+build_flac() {
+  [ -f "$prefix/lib/libFLAC.a" ] && [ -f "$prefix/include/FLAC/stream_decoder.h" ] && return 0
+  local tarball
+  tarball=$(fetch_source flac 'flac_*.orig.tar.*')
+  echo "setup: building FLAC for Windows from $(basename "$tarball")"
+  unpack "$tarball" flac
+  configure_dependency flac -DBUILD_SHARED_LIBS=OFF -DBUILD_CXXLIBS=OFF -DBUILD_PROGRAMS=OFF \
+    -DBUILD_EXAMPLES=OFF -DBUILD_TESTING=OFF -DBUILD_DOCS=OFF -DINSTALL_MANPAGES=OFF \
+    -DWITH_OGG=ON -DOGG_INCLUDE_DIR="$prefix/include" -DOGG_LIBRARY="$prefix/lib/libogg.a"
+  logged flac cmake --build "$deps/build/flac" --target install -j"${ZK_JOBS:-$(nproc)}"
+}
+
+# libmpg123, the MP3 decoder, alone: its build makes the player and the output libraries too,
+# so only the library's target is made, and it is installed by hand with its headers and
+# pkg-config file. The library links it only with ZK_AUDIO_MP3 (it is LGPL).
+build_mpg123() {
+  [ -f "$prefix/lib/libmpg123.a" ] && [ -f "$prefix/include/mpg123.h" ] && return 0
+  local tarball
+  tarball=$(fetch_source mpg123 'mpg123_*.orig.tar.*')
+  echo "setup: building mpg123 for Windows from $(basename "$tarball")"
+  unpack "$tarball" mpg123
+  configure_autotools mpg123 --with-audio=dummy --with-default-audio=dummy --disable-modules \
+    --enable-network=no
+  make_dependency mpg123 src/libmpg123/libmpg123.la libmpg123.pc
+  local build="$deps/build/mpg123"
+  mkdir -p "$prefix/lib/pkgconfig" "$prefix/include"
+  cp "$build/src/libmpg123/.libs/libmpg123.a" "$prefix/lib/"
+  cp "$build/src/libmpg123/mpg123.h" "$deps/src/mpg123/src/libmpg123/fmt123.h" "$prefix/include/"
+  cp "$build/libmpg123.pc" "$prefix/lib/pkgconfig/"
+}
+
+# The audio codecs: libogg, the Ogg container under Vorbis, Opus and Ogg FLAC; libvorbis, the
+# decoder (vorbis), its file reader (vorbisfile) and the encoder (vorbisenc); opus, and
+# opusfile, the Ogg Opus file reader, without its HTTP streaming (which would need OpenSSL).
+build_audio_codecs() {
+  build_autotools libogg libogg.a ogg/ogg.h
+  build_autotools libvorbis libvorbisenc.a vorbis/vorbisfile.h --disable-docs --disable-examples \
+    --disable-oggtest
+  build_flac
+  build_autotools opus libopus.a opus/opus.h --disable-doc --disable-extra-programs
+  build_autotools opusfile libopusfile.a opus/opusfile.h --disable-http --disable-examples \
+    --disable-doc
+  build_mpg123
+}
+
 # The public test pictures the image corpus test decodes, unpacked from Debian's source packages
 # into deps/corpus: the whole PngSuite, corrupt x*.png files included (libspng's tests/images),
 # into pngsuite/; libpng1.6's contrib/pngsuite (its transparent ft*.png and interlaced copies)
@@ -240,4 +325,5 @@ build_libjpeg_turbo
 build_zlib
 build_libspng
 build_freetype
+build_audio_codecs
 fetch_image_corpus
