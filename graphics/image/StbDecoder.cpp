@@ -28,9 +28,9 @@ bool startsWith(const unsigned char* data, std::size_t size, const char* signatu
     return size >= length && std::memcmp(data, signature, length) == 0;
 }
 
-// Whether stb would take the file for a JPEG: it skips 0xFF bytes before the start marker, which
-// libjpeg does not, and would decode it with its own JPEG decoder, which the library leaves
-// unused.
+// Whether stb would take the file for a JPEG: it skips 0xFF fill bytes between the start
+// marker's 0xFF and its code (FF FF D8), which libjpeg does not, and would decode it with its own
+// JPEG decoder, which the library leaves unused.
 bool stbTakesAsJpeg(const unsigned char* data, std::size_t size)
 {
     std::size_t fill = 0;
@@ -67,7 +67,7 @@ std::string decodeWithStb(const unsigned char* data, std::size_t size, DecodeTar
     StbInput input{data, size, {}, false};
     std::string failure;
     if (stbTakesAsJpeg(data, size))
-        return "JPEG file with bytes before its start marker is not supported";
+        return "JPEG start marker with fill bytes is not supported";
     if (startsWith(data, size, "GIF87a") || startsWith(data, size, "GIF89a"))
         failure = checkGif(input);
     else if (startsWith(data, size, "8BPS"))
@@ -90,6 +90,9 @@ std::string decodeCheckedWithStb(const StbInput& input, DecodeTarget target)
     int channels = 0;
     if (!stbi_info_from_memory(input.data, length, &width, &height, &channels))
         return stbReason();
+    // A BMP whose rows go top to bottom declares a negative height, which stb reports as it is.
+    if (height < 0 && height != INT_MIN)
+        height = -height;
     const std::string refused = checkStbSize(width, height, target.maximumPixels);
     if (!refused.empty())
         return refused;

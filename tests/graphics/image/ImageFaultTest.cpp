@@ -53,6 +53,12 @@ const Color Clear(0, 0, 0, 0);
 const Color Grey(128, 128, 128);
 const Color Black(0, 0, 0);
 const Color White(255, 255, 255);
+const Color Red(255, 0, 0);
+const Color Green(0, 255, 0);
+const Color Blue(0, 0, 255);
+
+// Red and green over blue and white.
+const std::vector<Pixel> topDownQuad = {{0, 0, Red}, {1, 0, Green}, {0, 1, Blue}, {1, 1, White}};
 
 const FaultCase faultCases[] = {
     // PNM, on the library's own decoder.
@@ -87,6 +93,19 @@ const FaultCase faultCases[] = {
           "BMP of 16384x16384 pixels at 24 bits needs 805306368 bytes of pixel data, the file "
           "holds 0"),
     fails("bmp-18-bytes.bmp", "BMP file ends inside its header"),
+    // Rows bottom to top and top to bottom, the last one without its padding.
+    loads("bmp-8bit-bottom-up.bmp", {3, 2},
+          {{0, 0, Blue}, {1, 0, Blue}, {2, 0, Red}, {0, 1, Red}, {1, 1, Green}, {2, 1, Blue}}),
+    loads("bmp-8bit-top-down.bmp", {3, 2},
+          {{0, 0, Red}, {1, 0, Green}, {2, 0, Blue}, {0, 1, Blue}, {1, 1, Blue}, {2, 1, Red}}),
+    fails("bmp-index-at-palette-size.bmp",
+          "BMP pixel at (1, 0) uses colour index 2 of a palette of 2 colours"),
+    // Direct colour stored top to bottom, with and without masks.
+    loads("bmp-16bit-top-down.bmp", {2, 2}, topDownQuad),
+    loads("bmp-16bit-masks-top-down.bmp", {2, 2}, topDownQuad),
+    loads("bmp-24bit-top-down.bmp", {2, 2}, topDownQuad),
+    loads("bmp-32bit-top-down.bmp", {2, 2}, topDownQuad),
+    loads("bmp-32bit-masks-top-down.bmp", {2, 2}, topDownQuad),
 
     // TGA.
     loads("tga-right-to-left.tga", {2, 2},
@@ -149,8 +168,9 @@ const FaultCase faultCases[] = {
     fails("jpeg-12bit.jpg", "Unsupported JPEG data precision 12"),
 
     // Inputs the fuzzer found, kept beside its harnesses.
-    fails("../../../../../fuzz/regressions/image-load/jpeg-fill-bytes-before-start.jpg",
-          "JPEG file with bytes before its start marker is not supported"),
+    // FF FF D8: the start marker, first in the file, with a fill byte before its code.
+    fails("../../../../../fuzz/regressions/image-load/jpeg-start-marker-with-fill-bytes.jpg",
+          "JPEG start marker with fill bytes is not supported"),
     fails("../../../../../fuzz/regressions/image-load/hdr-format-line-with-nul.hdr",
           "HDR file ends inside its header"),
     // A nearly clear pixel darker than the white matte allows comes out black.

@@ -574,6 +574,78 @@ TEST(ImageLoader, SavedFilesReloadAndAreRecordedForTheIndependentCheck)
     }
 }
 
+namespace
+{
+
+// The quantisation tables of a JPEG file (its DQT segments, 8-bit entries), by table number,
+// each in the file's zigzag order; empty when the file has none or is cut.
+std::vector<std::vector<int>> quantisationTables(const std::vector<unsigned char>& file)
+{
+    std::vector<std::vector<int>> tables(4);
+    std::size_t at = 2;
+    while (at + 4 <= file.size() && file[at] == 0xFF && file[at + 1] != 0xDA)
+    {
+        const std::size_t length = std::size_t{file[at + 2]} << 8 | file[at + 3];
+        const std::size_t end = at + 2 + length;
+        if (length < 2 || end > file.size())
+            return {};
+        if (file[at + 1] == 0xDB)
+            for (std::size_t table = at + 4; table + 65 <= end; table += 65)
+            {
+                if (file[table] >> 4 != 0 || (file[table] & 15) > 3)
+                    return {};
+                tables[file[table] & 15].assign(file.begin() + static_cast<long>(table) + 1,
+                                                file.begin() + static_cast<long>(table) + 65);
+            }
+        at = end;
+    }
+    return tables;
+}
+
+// The example tables of the JPEG standard (its annex K) in zigzag order, scaled as libjpeg scales
+// them for a quality (5000 / quality percent below 50, 200 - 2 x quality above), each entry
+// within 1 and 255.
+std::vector<int> scaledTable(const int (&natural)[64], int quality)
+{
+    static const int zigzag[64] = {0,  1,  8,  16, 9,  2,  3,  10, 17, 24, 32, 25, 18, 11, 4,  5,
+                                   12, 19, 26, 33, 40, 48, 41, 34, 27, 20, 13, 6,  7,  14, 21, 28,
+                                   35, 42, 49, 56, 57, 50, 43, 36, 29, 22, 15, 23, 30, 37, 44, 51,
+                                   58, 59, 52, 45, 38, 31, 39, 46, 53, 60, 61, 54, 47, 55, 62, 63};
+    const int scale = quality < 50 ? 5000 / quality : 200 - quality * 2;
+    std::vector<int> table;
+    for (int position : zigzag)
+    {
+        const int entry = (natural[position] * scale + 50) / 100;
+        table.push_back(entry < 1 ? 1 : entry > 255 ? 255 : entry);
+    }
+    return table;
+}
+
+const int LuminanceTable[64] = {16,  11,  10,  16,  24, 40, 51,  61,  12,  12,  14,  19,  26,
+                                58,  60,  55,  14,  13, 16, 24,  40,  57,  69,  56,  14,  17,
+                                22,  29,  51,  87,  80, 62, 18,  22,  37,  56,  68,  109, 103,
+                                77,  24,  35,  55,  64, 81, 104, 113, 92,  49,  64,  78,  87,
+                                103, 121, 120, 101, 72, 92, 95,  98,  112, 100, 103, 99};
+const int ChrominanceTable[64] = {17, 18, 24, 47, 99, 99, 99, 99, 18, 21, 26, 66, 99, 99, 99, 99,
+                                  24, 26, 56, 99, 99, 99, 99, 99, 47, 66, 99, 99, 99, 99, 99, 99,
+                                  99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99,
+                                  99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99};
+
+} // namespace
+
+TEST(ImageLoader, SavedJpegsAreOfQuality90)
+{
+    InSavedFolder inSavedFolder;
+    ASSERT_TRUE(smoothImage(40, 24, 255).saveToFile("quality.jpg"));
+    const std::vector<std::vector<int>> tables = quantisationTables(readFile("quality.jpg"));
+    ASSERT_EQ(tables.size(), 4u);
+    EXPECT_EQ(tables[0], scaledTable(LuminanceTable, 90));
+    EXPECT_EQ(tables[1], scaledTable(ChrominanceTable, 90));
+    // Neighbouring qualities give other tables.
+    EXPECT_NE(scaledTable(LuminanceTable, 89), scaledTable(LuminanceTable, 90));
+    EXPECT_NE(scaledTable(LuminanceTable, 91), scaledTable(LuminanceTable, 90));
+}
+
 TEST(ImageLoader, RefusedSavesReportTheFileAndCreateNothing)
 {
     Image image;
