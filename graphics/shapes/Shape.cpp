@@ -54,6 +54,19 @@ float doubleArea(const VertexArray& points)
     return sum;
 }
 
+// The nearest point of the polygon's points (fill[1] to fill[count]) before (step count - 1)
+// or after (step 1) point `index` that lies elsewhere: a repeated point makes an edge of no
+// length, which has no direction for the outline to follow.
+const Vector2f& distinctNeighbour(const VertexArray& fill, std::size_t count, std::size_t index,
+                                  std::size_t step)
+{
+    const Vector2f& point = fill[index + 1].position;
+    for (std::size_t other = (index + step) % count; other != index; other = (other + step) % count)
+        if (fill[other + 1].position != point)
+            return fill[other + 1].position;
+    return point;
+}
+
 } // namespace
 
 Shape::Shape() = default;
@@ -195,9 +208,9 @@ void Shape::updateOutline()
     m_outline.resize((count + 1) * 2);
     for (std::size_t i = 0; i < count; ++i)
     {
-        const Vector2f& previous = m_fill[i == 0 ? count : i].position;
+        const Vector2f& previous = distinctNeighbour(m_fill, count, i, count - 1);
         const Vector2f& point = m_fill[i + 1].position;
-        const Vector2f& next = m_fill[i + 2].position;
+        const Vector2f& next = distinctNeighbour(m_fill, count, i, 1);
         const Vector2f offset =
             mitre(outwardNormal(previous, point, centre), outwardNormal(point, next, centre));
         m_outline[i * 2].position = point;

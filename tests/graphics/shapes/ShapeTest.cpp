@@ -186,6 +186,64 @@ TEST(Shape, GlobalBoundsFollowTheTransform)
                FloatRect(-1.41421356f, -1.41421356f, 12.8284271f, 12.8284271f), "outlined diamond");
 }
 
+// A point given twice in a row, wherever it is in the list, changes nothing of the picture: the
+// outline keeps its mitred corners (a 20 x 20 square outlined by 4 covers 28 x 28 pixels).
+TEST(Shape, RepeatedPointsKeepTheOutlineCorners)
+{
+    const std::vector<std::vector<Vector2f>> cases = {
+        {{0, 0}, {20, 0}, {20, 20}, {0, 20}},
+        {{0, 0}, {0, 0}, {20, 0}, {20, 20}, {0, 20}},
+        {{0, 0}, {20, 0}, {20, 0}, {20, 20}, {0, 20}},
+        {{0, 0}, {20, 0}, {20, 20}, {20, 20}, {20, 20}, {0, 20}},
+        {{0, 0}, {20, 0}, {20, 20}, {0, 20}, {0, 0}},
+    };
+    auto window = makeRenderWindow(40, 40);
+    for (std::size_t c = 0; c < cases.size(); ++c)
+    {
+        ConvexShape shape = polygon(cases[c]);
+        shape.setPosition(6, 6);
+        shape.setFillColor(Fill);
+        shape.setOutlineColor(Outline);
+        shape.setOutlineThickness(4.f);
+        expectRect(shape.getLocalBounds(), FloatRect(-4, -4, 28, 28), "case " + std::to_string(c));
+
+        window->clear(Color::Black);
+        window->draw(shape);
+        const zk::Image image = window->capture();
+        int outline = 0;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 40; ++x)
+            {
+                Color expected = Color::Black;
+                if (inside(x, y, 6, 6, 26, 26))
+                    expected = Fill;
+                else if (inside(x, y, 2, 2, 30, 30))
+                    expected = Outline;
+                outline += image.getPixel(x, y) == Outline;
+                ASSERT_EQ(image.getPixel(x, y), expected)
+                    << "case " << c << " at " << x << "," << y;
+            }
+        EXPECT_EQ(outline, 28 * 28 - 20 * 20) << "case " << c;
+    }
+}
+
+// Placing a point at or past the end changes nothing, on an empty shape too.
+TEST(Shape, ConvexPointPastTheEndIsIgnored)
+{
+    ConvexShape empty;
+    empty.setPoint(empty.getPointCount(), Vector2f(3, 4));
+    EXPECT_EQ(empty.getPointCount(), 0u);
+    EXPECT_EQ(empty.getPoint(0), Vector2f());
+
+    ConvexShape triangle = polygon({{0, 0}, {10, 0}, {0, 10}});
+    triangle.setPoint(triangle.getPointCount(), Vector2f(50, 50));
+    triangle.setPoint(7, Vector2f(-50, -50));
+    ASSERT_EQ(triangle.getPointCount(), 3u);
+    EXPECT_EQ(triangle.getPoint(2), Vector2f(0, 10));
+    EXPECT_EQ(triangle.getPoint(3), Vector2f());
+    expectRect(triangle.getLocalBounds(), FloatRect(0, 0, 10, 10), "triangle");
+}
+
 // Fewer than three points, or points spanning no area: nothing drawn, nothing reported.
 TEST(Shape, DegenerateShapesDrawNothing)
 {
