@@ -119,6 +119,18 @@ TEST(Time, ExtremeCountsWrapInsteadOfTrapping)
     EXPECT_EQ((microseconds(7) / std::int64_t{-1}).asMicroseconds(), -7);
 }
 
+namespace
+{
+
+// The value, read back from memory: the compiler cannot fold a conversion of it.
+float atRunTime(float value)
+{
+    volatile float held = value;
+    return held;
+}
+
+} // namespace
+
 // Conversions from single-precision seconds that leave the count's range saturate, and NaN
 // gives zero.
 TEST(Time, FloatConversionsSaturate)
@@ -146,6 +158,11 @@ TEST(Time, FloatConversionsSaturate)
         {"seconds(3.4e38)", seconds(std::numeric_limits<float>::max()), max},
         // 2^63 / 10^6 seconds makes exactly 2^63 microseconds, one beyond the largest count.
         {"seconds(2^63 / 10^6)", seconds(9223372036854.775808f), max},
+        // The same, and the largest count a float holds below it, converted by the processor.
+        {"seconds(2^63 / 10^6) at run time", seconds(atRunTime(9223372036854.775808f)), max},
+        {"2^63 - 2^39 us at run time",
+         microseconds(zk::priv::saturatedCount(atRunTime(9223371487098961920.f))),
+         9223371487098961920LL},
         {"10 s * 1e12", seconds(10.f) * 1e12f, max},
         {"10 s * -1e12", seconds(10.f) * -1e12f, min},
         {"1e12 * 10 s", 1e12f * seconds(10.f), max},
