@@ -5,6 +5,8 @@
 #include <zk/Err.hpp>
 #include <zk/Window.hpp>
 
+#include <climits>
+#include <cstdint>
 #include <ostream>
 
 namespace zk
@@ -18,6 +20,17 @@ WindowHandle openHandle(const Window& window, const char* action)
     if (!handle)
         err() << "Failed to " << action << " (the window is closed)" << std::endl;
     return handle;
+}
+
+// A window coordinate plus the window's origin on the screen, formed in 64 bits and clamped to
+// the range of a screen coordinate: the system then keeps the pointer on the screen, as it does
+// for any screen position.
+int clampedSum(int origin, int offset)
+{
+    const std::int64_t sum = std::int64_t{origin} + offset;
+    if (sum > INT_MAX)
+        return INT_MAX;
+    return sum < INT_MIN ? INT_MIN : static_cast<int>(sum);
 }
 
 } // namespace
@@ -50,8 +63,11 @@ bool Mouse::setPosition(const Vector2<int>& position)
 bool Mouse::setPosition(const Vector2<int>& position, const Window& relativeTo)
 {
     const WindowHandle handle = openHandle(relativeTo, "move the mouse in a window");
-    Vector2<int> onScreen = position;
-    return handle && priv::windowToScreen(handle, onScreen) && priv::movePointerTo(onScreen);
+    Vector2<int> origin;
+    if (!handle || !priv::windowToScreen(handle, origin))
+        return false;
+    const Vector2<int> onScreen(clampedSum(origin.x, position.x), clampedSum(origin.y, position.y));
+    return priv::movePointerTo(onScreen);
 }
 
 } // namespace zk

@@ -56,7 +56,9 @@ public:
     static bool setPosition(const Vector2<int>& position);
 
     /// Moves the pointer relative to a window's drawable area; a message, and no move, for a
-    /// closed window or when the system refuses.
+    /// closed window or when the system refuses. A position whose place on the screen lies
+    /// beyond it (up to the limits of int) goes to the screen's nearest edge, as the screen
+    /// form's positions do.
     /// \param position The new position in pixels of the window's drawable area.
     /// \param relativeTo The window.
     /// \return True when the pointer was moved.

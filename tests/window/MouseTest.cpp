@@ -9,6 +9,7 @@
 
 #include <windows.h>
 
+#include <limits>
 #include <string>
 #include <thread>
 
@@ -67,6 +68,33 @@ TEST(Mouse, WindowPositionRoundTrip)
     // A window moved: the same screen point is elsewhere in it.
     window.setPosition(window.getPosition() + Vector2i(30, 40));
     EXPECT_EQ(Mouse::getPosition(window), Vector2i(250 - 30, 30 - 40));
+    EXPECT_EQ(capture.take(), "");
+}
+
+// Window positions the screen cannot hold go where the same screen positions go: to the
+// screen's nearest edge, never round to the other side.
+TEST(Mouse, WindowPositionsBeyondTheScreenAreClampedLikeScreenPositions)
+{
+    StderrCapture capture;
+    zk::Window window(zk::VideoMode(200, 150, 32), "ZELK mouse test");
+    window.setPosition(Vector2i(50, 60));
+    const int max = std::numeric_limits<int>::max();
+    const int min = std::numeric_limits<int>::min();
+    for (const Vector2i position :
+         {Vector2i(max, max), Vector2i(max - 10, max - 40), Vector2i(min, min),
+          Vector2i(min + 10, max), Vector2i(max, min)})
+    {
+        ASSERT_TRUE(Mouse::setPosition(position));
+        const Vector2i onScreen = systemPointer();
+        ASSERT_TRUE(Mouse::setPosition(Vector2i(300, 200)));
+        EXPECT_TRUE(Mouse::setPosition(position, window));
+        EXPECT_EQ(systemPointer(), onScreen) << position.x << ", " << position.y;
+    }
+    // One coordinate beyond, the other within: the window's origin counts for that one.
+    ASSERT_TRUE(Mouse::setPosition(Vector2i(max, 0)));
+    const int right = systemPointer().x;
+    EXPECT_TRUE(Mouse::setPosition(Vector2i(max, 5), window));
+    EXPECT_EQ(systemPointer(), Vector2i(right, clientOrigin(window).y + 5));
     EXPECT_EQ(capture.take(), "");
 }
 
