@@ -1,6 +1,5 @@
 #include "ClipboardText.hpp"
 
-#include <algorithm>
 #include <cstdint>
 
 namespace zk::priv
@@ -46,8 +45,23 @@ String textFromUtf16(const unsigned short* begin, const unsigned short* end)
 
 std::basic_string<unsigned short> utf16FromText(const String& text)
 {
-    std::basic_string<unsigned short> units = text.toUtf16();
-    units.erase(std::find(units.begin(), units.end(), 0), units.end());
+    std::basic_string<unsigned short> units;
+    for (unsigned int codePoint : text)
+    {
+        if (codePoint == 0)
+            break;
+        if (isHighSurrogate(codePoint) || isLowSurrogate(codePoint) || codePoint > 0x10FFFF)
+            codePoint = replacementCharacter;
+        if (codePoint >= 0x10000)
+        {
+            units += static_cast<unsigned short>(0xD800 + ((codePoint - 0x10000) >> 10));
+            units += static_cast<unsigned short>(0xDC00 + ((codePoint - 0x10000) & 0x3FF));
+        }
+        else
+        {
+            units += static_cast<unsigned short>(codePoint);
+        }
+    }
     return units;
 }
 

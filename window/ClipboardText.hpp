@@ -13,7 +13,8 @@ namespace zk::priv
 // and a surrogate without its other half becomes U+FFFD.
 ZK_WINDOW_INTERNAL String textFromUtf16(const unsigned short* begin, const unsigned short* end);
 
-// The string's UTF-16 units up to its first null character.
+// The string's UTF-16 units up to its first null character; a code point UTF-16 cannot hold (a
+// surrogate, or one above U+10FFFF) becomes U+FFFD.
 ZK_WINDOW_INTERNAL std::basic_string<unsigned short> utf16FromText(const String& text);
 
 } // namespace zk::priv

@@ -18,7 +18,9 @@ public:
     static String getString();
 
     /// Replaces the clipboard's content with the text; with a message, and the clipboard
-    /// unchanged, when it cannot be written.
+    /// unchanged, when it cannot be written. A character the clipboard's UTF-16 cannot hold (a
+    /// surrogate code point, U+D800 to U+DFFF, or one above U+10FFFF) is stored as U+FFFD, as
+    /// getString reads a surrogate without its other half.
     /// \param text The text; it ends at its first null character.
     /// \return True when the clipboard holds the text.
     static bool setString(const String& text);

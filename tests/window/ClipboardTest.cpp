@@ -160,6 +160,37 @@ TEST(Clipboard, UnitsDecodeWithPairsKeptAndLoneHalvesReplaced)
               (std::basic_string<unsigned int>{'a', 0xFFFD, 'b', 0xFFFD}));
 }
 
+// What UTF-16 cannot hold is stored as U+FFFD, the rest as it is: the rule reading follows.
+TEST(Clipboard, CharactersUtf16CannotHoldAreStoredAsReplacements)
+{
+    struct Case
+    {
+        const char* what;
+        std::basic_string<unsigned int> codePoints;
+        Units units;
+    };
+    const Case cases[] = {
+        {"the first surrogate", {'a', 0xD800, 'b'}, {'a', 0xFFFD, 'b'}},
+        {"the last surrogate", {0xDFFF}, {0xFFFD}},
+        {"a high and a low surrogate as two characters", {0xD83D, 0xDE00}, {0xFFFD, 0xFFFD}},
+        {"past the last plane", {'c', 0x110000, 0xFFFFFFFF, 'd'}, {'c', 0xFFFD, 0xFFFD, 'd'}},
+        {"around the surrogates", {0xD7FF, 0xE000, 0x10FFFF}, {0xD7FF, 0xE000, 0xDBFF, 0xDFFF}},
+    };
+    StderrCapture capture;
+    for (const Case& c : cases)
+    {
+        const String text = fromCodePoints(c.codePoints);
+        EXPECT_EQ(zk::priv::utf16FromText(text), c.units) << c.what;
+        ASSERT_TRUE(Clipboard::setString(text)) << c.what;
+        EXPECT_EQ(rawClipboardText(), c.units) << c.what;
+        EXPECT_EQ(
+            Clipboard::getString().toUtf32(),
+            zk::priv::textFromUtf16(c.units.data(), c.units.data() + c.units.size()).toUtf32())
+            << c.what;
+    }
+    EXPECT_EQ(capture.take(), "");
+}
+
 TEST(Clipboard, HeldOpenElsewhereGivesAMessageAndNoChange)
 {
     ASSERT_TRUE(Clipboard::setString("before"));
