@@ -8,6 +8,7 @@
 #include <zk/Mutex.hpp>
 #include <zk/Texture.hpp>
 #include <zk/Transform.hpp>
+#include <zk/priv/Immortal.hpp>
 
 #include "gl/GLErrors.hpp"
 #include "gl/GLExtensions.hpp"
@@ -24,11 +25,12 @@ namespace
 {
 
 // Guards the one-time availability and texture-unit queries. Made on first use, so that
-// shaders built during static initialisation find it ready.
+// shaders built during static initialisation find it ready, and never destroyed, for those
+// used at exit.
 zk::Mutex& shaderMutex()
 {
-    static zk::Mutex mutex;
-    return mutex;
+    static zk::priv::Immortal<zk::Mutex> mutex;
+    return mutex.get();
 }
 
 // Whether the extensions shaders need are there, asked under a context of its own.

@@ -4,6 +4,7 @@
 #include <zk/Lock.hpp>
 #include <zk/Mutex.hpp>
 #include <zk/Window.hpp>
+#include <zk/priv/Immortal.hpp>
 
 #include "gl/GLErrors.hpp"
 #include "gl/GLExtensions.hpp"
@@ -20,11 +21,12 @@ namespace
 {
 
 // Guards the identity counter and the one-time maximum-size query. Made on first use, so that
-// textures built during static initialisation find it ready.
+// textures built during static initialisation find it ready, and never destroyed, for those
+// made or copied at exit.
 zk::Mutex& textureMutex()
 {
-    static zk::Mutex mutex;
-    return mutex;
+    static zk::priv::Immortal<zk::Mutex> mutex;
+    return mutex.get();
 }
 
 // The next texture identity: 1, 2, 3, ... in the order of the calls.

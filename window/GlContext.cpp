@@ -8,6 +8,7 @@
 #include <zk/Lock.hpp>
 #include <zk/Mutex.hpp>
 #include <zk/ThreadLocal.hpp>
+#include <zk/priv/Immortal.hpp>
 
 #include <atomic>
 #include <cstdint>
@@ -18,27 +19,28 @@ namespace
 
 using zk::priv::GlContext;
 
-// The registry. Its locks and slots are made on first use, so that a resource constructed by
-// another source file's static initialiser finds them ready.
+// The registry. Its locks, slots and set are made on first use, so that a resource constructed
+// by another source file's static initialiser finds them ready, and never destroyed, so that
+// resources destroyed at exit, in whatever order, find them too.
 
 // Serialises context creation, activation, function lookup and the shared context.
 zk::Mutex& contextMutex()
 {
-    static zk::Mutex mutex;
-    return mutex;
+    static zk::priv::Immortal<zk::Mutex> mutex;
+    return mutex.get();
 }
 
 zk::Mutex& internalContextsMutex()
 {
-    static zk::Mutex mutex;
-    return mutex;
+    static zk::priv::Immortal<zk::Mutex> mutex;
+    return mutex.get();
 }
 
 // Every internal context created and not yet destroyed, on any thread.
 std::set<GlContext*>& internalContexts()
 {
-    static std::set<GlContext*> contexts;
-    return contexts;
+    static zk::priv::Immortal<std::set<GlContext*>> contexts;
+    return contexts.get();
 }
 
 GlContext* sharedContext = nullptr;
@@ -51,20 +53,20 @@ std::atomic<std::uintptr_t> registryLifetime{1};
 
 zk::ThreadLocal& currentContextSlot()
 {
-    static zk::ThreadLocal slot(nullptr);
-    return slot;
+    static zk::priv::Immortal<zk::ThreadLocal> slot(nullptr);
+    return slot.get();
 }
 
 zk::ThreadLocal& internalContextSlot()
 {
-    static zk::ThreadLocal slot(nullptr);
-    return slot;
+    static zk::priv::Immortal<zk::ThreadLocal> slot(nullptr);
+    return slot.get();
 }
 
 zk::ThreadLocal& lifetimeSlot()
 {
-    static zk::ThreadLocal slot(nullptr);
-    return slot;
+    static zk::priv::Immortal<zk::ThreadLocal> slot(nullptr);
+    return slot.get();
 }
 
 // Clears the calling thread's slots if they were written in an earlier lifetime.

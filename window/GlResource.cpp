@@ -4,6 +4,7 @@
 
 #include <zk/Lock.hpp>
 #include <zk/Mutex.hpp>
+#include <zk/priv/Immortal.hpp>
 
 #include <cstdint>
 
@@ -11,13 +12,14 @@ namespace
 {
 
 // The number of live resources and its lock, made on first use so that a resource built by
-// another source file's static initialiser finds them ready.
+// another source file's static initialiser finds them ready, and never destroyed, so that a
+// resource destroyed at exit after this file's statics still finds them.
 std::int32_t count = 0;
 
 zk::Mutex& resourceMutex()
 {
-    static zk::Mutex mutex;
-    return mutex;
+    static zk::priv::Immortal<zk::Mutex> mutex;
+    return mutex.get();
 }
 
 void registerResource()
