@@ -13,5 +13,8 @@ const BlendMode BlendMultiply(BlendMode::DstColor, BlendMode::Zero, BlendMode::A
                               BlendMode::DstColor, BlendMode::Zero, BlendMode::Add);
 const BlendMode BlendNone(BlendMode::One, BlendMode::Zero, BlendMode::Add, BlendMode::One,
                           BlendMode::Zero, BlendMode::Add);
+const BlendMode BlendPremultipliedAlpha(BlendMode::One, BlendMode::OneMinusSrcAlpha, BlendMode::Add,
+                                        BlendMode::One, BlendMode::OneMinusSrcAlpha,
+                                        BlendMode::Add);
 
 } // namespace zk

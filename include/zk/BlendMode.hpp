@@ -8,6 +8,21 @@ namespace zk
 /// How drawn pixels are mixed with the target's: per channel, source x source factor is
 /// combined with destination x destination factor by the equation, with separate factors and
 /// equation for the colour channels and for alpha.
+///
+/// Compositing a render texture: drawn into with BlendAlpha after a clear to
+/// Color::Transparent, a RenderTexture holds premultiplied colours (each already multiplied by
+/// its alpha). Draw its texture with BlendPremultipliedAlpha, which does not multiply them
+/// again; with BlendAlpha the half-transparent parts come out too dark (a red of alpha 128
+/// drawn over white gives 191, 127, 127 instead of the 255, 127, 127 that drawing the same red
+/// directly gives):
+/// \code
+/// layer.clear(zk::Color::Transparent);
+/// layer.draw(shapes);
+/// layer.display();
+/// window.draw(zk::Sprite(layer.getTexture()), zk::RenderStates(zk::BlendPremultipliedAlpha));
+/// \endcode
+/// To fade such a sprite, tint it with the same value in all four channels
+/// (Color(a, a, a, a)), which keeps its colours premultiplied.
 struct ZK_GRAPHICS_API BlendMode
 {
     /// The factor a colour is multiplied with. The enumerator order is not the order of the
@@ -101,5 +116,8 @@ extern ZK_GRAPHICS_API const BlendMode BlendAdd;
 extern ZK_GRAPHICS_API const BlendMode BlendMultiply;
 /// Overwrites the destination: (One, Zero, Add, One, Zero, Add).
 extern ZK_GRAPHICS_API const BlendMode BlendNone;
+/// Blends a source whose colours are already multiplied by its alpha, such as a render
+/// texture's (see BlendMode): (One, OneMinusSrcAlpha, Add, One, OneMinusSrcAlpha, Add).
+extern ZK_GRAPHICS_API const BlendMode BlendPremultipliedAlpha;
 
 } // namespace zk

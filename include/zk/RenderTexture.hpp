@@ -16,6 +16,11 @@ class Context;
 /// makes what was drawn the content of getTexture(), which sprites and shapes can show in any
 /// window: the render texture has an OpenGL context of its own, sharing textures with every
 /// other. The texture shows the drawing upright, top row first, like a window's capture.
+///
+/// Cleared to Color::Transparent and drawn into with alpha blending, the texture holds
+/// premultiplied colours: draw it with BlendPremultipliedAlpha to composite it as if its
+/// content had been drawn directly (BlendMode shows how); BlendAlpha would darken whatever is
+/// half transparent.
 class ZK_GRAPHICS_API RenderTexture : public RenderTarget
 {
 public:
@@ -33,11 +38,12 @@ public:
     /// \return True on success, false on failure.
     bool create(unsigned int width, unsigned int height);
 
-    /// Switches linear filtering of the texture on or off.
+    /// Switches linear filtering of the texture on or off (nearest texel when off). It is off
+    /// by default, as for a Texture.
     /// \param smooth True for linear filtering.
     void setSmooth(bool smooth);
 
-    /// Whether the texture is filtered linearly.
+    /// Whether the texture is filtered linearly; false until setSmooth(true).
     /// \return True when it is.
     bool isSmooth() const { return m_texture.isSmooth(); }
 

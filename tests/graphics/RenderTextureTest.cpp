@@ -144,6 +144,40 @@ TEST(RenderTexture, SmoothTextureBlendsNeighbouringTexels)
     EXPECT_LT(between.r, 192);
 }
 
+// A half-transparent drawing composed through a transparent render texture looks as if it
+// had been drawn directly once the texture is drawn with the premultiplied-alpha blend; alpha
+// blending would multiply its colour by its alpha a second time.
+TEST(RenderTexture, PremultipliedBlendComposesAsDrawingDirectly)
+{
+    const Color halfRed(255, 0, 0, 128);
+    RenderTexture layer;
+    ASSERT_TRUE(layer.create(8, 8));
+    layer.clear(Color::Transparent);
+    layer.draw(rectangle(0, 0, 8, 8, halfRed));
+    layer.display();
+    EXPECT_TRUE(closeTo(layer.getTexture().copyToImage().getPixel(4, 4), Color(128, 0, 0, 128)));
+
+    auto window = makeRenderWindow(32, 8);
+    window->clear(Color::White);
+    window->draw(rectangle(0, 0, 8, 8, halfRed));
+    Sprite composed(layer.getTexture());
+    composed.setPosition(8, 0);
+    window->draw(composed, zk::RenderStates(zk::BlendPremultipliedAlpha));
+    Sprite twice(layer.getTexture());
+    twice.setPosition(16, 0);
+    window->draw(twice, zk::RenderStates(zk::BlendAlpha));
+
+    const zk::Image picture = window->capture();
+    const Color direct = picture.getPixel(4, 4);
+    EXPECT_TRUE(closeTo(direct, Color(255, 127, 127, 255)))
+        << int(direct.r) << "," << int(direct.g);
+    EXPECT_EQ(picture.getPixel(12, 4), direct);
+    const Color darkened = picture.getPixel(20, 4);
+    EXPECT_TRUE(closeTo(darkened, Color(191, 127, 127, 255)))
+        << int(darkened.r) << "," << int(darkened.g);
+    EXPECT_EQ(picture.getPixel(28, 4), Color::White);
+}
+
 // Drawing into one render texture, a window, another render texture and the first again: each
 // keeps its own texture, blend mode and view, and the window shows the latest drawing.
 TEST(RenderTexture, EachTargetKeepsItsOwnStates)
