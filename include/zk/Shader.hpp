@@ -138,6 +138,8 @@ public:
     /// \param name The sampler's name.
     /// \param texture The texture.
     void setParameter(const std::string& name, const Texture& texture);
+    /// Refused: a temporary texture would be destroyed while the shader still uses it.
+    void setParameter(const std::string& name, Texture&& texture) = delete;
 
     /// Makes the sampler uniform `name` read the texture being drawn (texture unit 0).
     /// \param name The sampler's name.

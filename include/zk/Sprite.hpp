@@ -24,17 +24,23 @@ public:
     /// Shows the whole texture.
     /// \param texture The texture, which must outlive the sprite.
     explicit Sprite(const Texture& texture);
+    /// Refused: a temporary texture would be destroyed while the sprite still uses it.
+    explicit Sprite(Texture&& texture) = delete;
 
     /// Shows the given part of the texture, in texels.
     /// \param texture The texture, which must outlive the sprite.
     /// \param rectangle The part shown.
     Sprite(const Texture& texture, const IntRect& rectangle);
+    /// Refused: a temporary texture would be destroyed while the sprite still uses it.
+    Sprite(Texture&& texture, const IntRect& rectangle) = delete;
 
     /// Shows the texture. The rectangle becomes the whole texture when resetRect is set, or
     /// when the sprite had neither a texture nor a rectangle; otherwise it stays as it was.
     /// \param texture The texture, which must outlive the sprite.
     /// \param resetRect Whether the rectangle becomes the whole texture.
     void setTexture(const Texture& texture, bool resetRect = false);
+    /// Refused: a temporary texture would be destroyed while the sprite still uses it.
+    void setTexture(Texture&& texture, bool resetRect = false) = delete;
 
     /// Shows the given part of the texture, in texels.
     /// \param rectangle The part shown.

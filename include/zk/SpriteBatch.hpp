@@ -23,8 +23,8 @@ class Texture;
 /// frame the batch is cleared and filled again, from Sprite objects or from each sprite's values
 /// (position, rotation, scale, origin, texture rectangle and colour); the corners are
 /// transformed as they are added, and drawing the batch draws them all at once, in the order
-/// they were added, exactly as the same sprites drawn one by one would look. The batch does not own its texture, which must
-/// outlive it.
+/// they were added, exactly as the same sprites drawn one by one would look. The batch does not own
+/// its texture, which must outlive it.
 class ZK_GRAPHICS_API SpriteBatch : public Drawable
 {
 public:
@@ -34,10 +34,14 @@ public:
     /// A batch of sprites of the texture.
     /// \param texture The texture, which must outlive the batch.
     explicit SpriteBatch(const Texture& texture);
+    /// Refused: a temporary texture would be destroyed while the batch still uses it.
+    explicit SpriteBatch(Texture&& texture) = delete;
 
     /// Uses another texture for the sprites added from now on and those already added.
     /// \param texture The texture, which must outlive the batch.
     void setTexture(const Texture& texture);
+    /// Refused: a temporary texture would be destroyed while the batch still uses it.
+    void setTexture(Texture&& texture) = delete;
 
     /// The texture, or null.
     /// \return The texture, or null.
