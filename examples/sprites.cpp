@@ -157,10 +157,10 @@ int main()
             }
             else if (event.kind == zk::Event::SizeChanged)
             {
-                // Show more of the world rather than stretching it.
-                const zk::Vector2f size(static_cast<float>(event.size.width),
-                                        static_cast<float>(event.size.height));
-                window.setView(zk::View(zk::FloatRect(0.f, 0.f, size.x, size.y)));
+                // The default view keeps the size the window was created with, which would
+                // stretch the picture: a view of the new size shows more of the world instead.
+                const zk::Vector2f size(zk::Vector2u(event.size.width, event.size.height));
+                window.setView(zk::View(zk::FloatRect(zk::Vector2f(), size)));
             }
         }
         if (!window.isOpen())

@@ -51,7 +51,15 @@ public:
     /// \return The view.
     const View& getView() const { return m_view; }
 
-    /// The view showing the whole target, one world unit per pixel.
+    /// The view showing the target at the size it had when it was created (a window) or
+    /// made (a render texture), one world unit per pixel. It does not follow a resize: after
+    /// a window is resized, this view (and a view copied from it) stretches the creation size
+    /// over the new one. To show the new size pixel for pixel instead, set a view of it on
+    /// each Event::SizeChanged:
+    /// \code
+    /// window.setView(zk::View(zk::FloatRect(0.f, 0.f, float(event.size.width),
+    ///                                       float(event.size.height))));
+    /// \endcode
     /// \return The default view.
     const View& getDefaultView() const { return m_defaultView; }
 

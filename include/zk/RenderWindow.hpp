@@ -41,8 +41,11 @@ public:
     /// \return True on success, false on failure.
     bool activate(bool active) override;
 
-    /// A copy of what the window shows now, top row first; empty when its context cannot be
-    /// activated, and, with a message, when the driver cannot read the pixels.
+    /// A copy of the window's back buffer, top row first: what has been drawn since the last
+    /// display(), which is not what the window shows. Call it after drawing a frame and
+    /// before display(), which swaps the buffers (after the swap the back buffer's content is
+    /// undefined). Empty when the context cannot be activated, and, with a message, when the
+    /// driver cannot read the pixels.
     /// \return The picture, or an empty image.
     Image capture() const;
 

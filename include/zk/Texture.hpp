@@ -140,11 +140,12 @@ public:
     /// \param y The top row the contents go to.
     void update(const Window& window, unsigned int x, unsigned int y);
 
-    /// Switches linear filtering on or off (nearest texel when off).
+    /// Switches linear filtering on or off (nearest texel when off). It is off by default:
+    /// a new or loaded texture shows sharp texels when scaled or turned.
     /// \param smooth True for linear filtering.
     void setSmooth(bool smooth);
 
-    /// Whether linear filtering is on.
+    /// Whether linear filtering is on; false until setSmooth(true).
     /// \return True when it is on.
     bool isSmooth() const { return m_isSmooth; }
 

@@ -89,6 +89,7 @@ TEST(RenderWindow, AfterAResizeTheSameWorldFillsTheWindow)
     ASSERT_TRUE(resized);
     ASSERT_EQ(window->getSize(), zk::Vector2u(100, 100));
     EXPECT_EQ(window->getView().getSize(), Vector2f(200.f, 100.f));
+    EXPECT_EQ(window->getDefaultView().getSize(), Vector2f(200.f, 100.f)); // the creation size
 
     // The left half of the view is the left half of the narrower window.
     window->clear(Color::Black);
@@ -100,6 +101,12 @@ TEST(RenderWindow, AfterAResizeTheSameWorldFillsTheWindow)
     ASSERT_EQ(image.getSize(), zk::Vector2u(100, 100));
     EXPECT_EQ(image.getPixel(48, 50), Color::Red);
     EXPECT_EQ(image.getPixel(52, 50), Color::Black);
+
+    // Following the resize with a view of the new size: one world unit a pixel again.
+    window->setView(zk::View(zk::FloatRect(0.f, 0.f, 100.f, 100.f)));
+    window->clear(Color::Black);
+    window->draw(left.data(), left.size(), zk::PrimitiveType::TriangleStrip);
+    EXPECT_EQ(window->capture().getPixel(98, 50), Color::Red);
 }
 
 TEST(RenderWindow, SpritesPlacedTurnedScaledMirroredAndTinted)
