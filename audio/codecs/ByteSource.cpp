@@ -1,8 +1,11 @@
 #include "codecs/ByteSource.hpp"
 
+#include "codecs/SoundMessages.hpp"
+
 #include <zk/InputStream.hpp>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <new>
 #include <utility>
@@ -181,10 +184,11 @@ bool ByteSource::seekFrom(std::int64_t offset, int origin)
 
 std::unique_ptr<ByteSource> openFileSource(const std::string& filename, std::string& failure)
 {
+    errno = 0;
     std::FILE* file = std::fopen(filename.c_str(), "rb");
     if (!file)
     {
-        failure = "Unable to open file";
+        failure = soundMessages::openForReading(std::strerror(errno != 0 ? errno : EIO));
         return nullptr;
     }
     std::int64_t size = -1;

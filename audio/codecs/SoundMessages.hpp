@@ -90,6 +90,11 @@ inline const char* emptySound()
     return "The sound is empty";
 }
 
+inline std::string openForReading(const char* systemReason)
+{
+    return std::string("Unable to open file (") + systemReason + ")";
+}
+
 inline std::string openForWriting(const char* systemReason)
 {
     return std::string("Failed to open the file for writing (") + systemReason + ")";

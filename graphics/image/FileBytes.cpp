@@ -3,8 +3,10 @@
 #include <zk/InputStream.hpp>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <new>
 
 namespace zk
@@ -12,11 +14,17 @@ namespace zk
 namespace priv
 {
 
+std::string systemReason()
+{
+    return std::string(" (") + std::strerror(errno != 0 ? errno : EIO) + ")";
+}
+
 std::string readFileBytes(const std::string& filename, std::vector<unsigned char>& bytes)
 {
+    errno = 0;
     std::FILE* file = std::fopen(filename.c_str(), "rb");
     if (!file)
-        return "Unable to open file";
+        return "Unable to open file" + systemReason();
     // Read straight into the array: once, when the file tells its size (a byte more, to meet
     // its end), else in steps that grow with the data.
     long size = -1;

@@ -10,7 +10,12 @@ class InputStream;
 namespace priv
 {
 
-// Reads a whole file; an empty text on success, else the reason.
+// The C runtime's text for the last error of a file operation (errno, set to 0 before it), in
+// parentheses: " (No such file or directory)"; an input/output error when errno was not set.
+std::string systemReason();
+
+// Reads a whole file; an empty text on success, else the reason ("Unable to open file" with
+// the system's reason when it cannot be opened).
 std::string readFileBytes(const std::string& filename, std::vector<unsigned char>& bytes);
 
 // Reads a whole stream from its start. The data ends where the stream says it does; a read

@@ -154,8 +154,7 @@ std::string save(const std::string& filename, const unsigned char* pixels,
     errno = 0;
     std::FILE* file = std::fopen(filename.c_str(), "wb");
     if (!file)
-        return std::string("Failed to open the file for writing (") +
-               std::strerror(errno != 0 ? errno : EIO) + ")";
+        return "Failed to open the file for writing" + zk::priv::systemReason();
     std::string failure;
     try
     {
@@ -167,8 +166,7 @@ std::string save(const std::string& filename, const unsigned char* pixels,
     }
     errno = 0;
     if (std::fclose(file) != 0 && failure.empty())
-        failure = std::string("Failed to write the file (") +
-                  std::strerror(errno != 0 ? errno : EIO) + ")";
+        failure = "Failed to write the file" + zk::priv::systemReason();
     if (!failure.empty())
         std::remove(filename.c_str());
     return failure;

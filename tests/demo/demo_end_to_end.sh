@@ -192,7 +192,7 @@ expect_missing() {
   local description=$1 folder=$2 file=$3
   run_from "$folder"
   [ "$status" = 1 ] || fail "$description: exit status $status, expected 1"
-  grep -qF "Failed to load image \"resources/$file\". Reason: Unable to open file" "$work/stderr" ||
+  grep -qF "Failed to load image \"resources/$file\". Reason: Unable to open file (No such file or directory)" "$work/stderr" ||
     fail "$description: no message about resources/$file on standard error: $(cat "$work/stderr")"
 }
 resources=$(dirname "$demo")/resources

@@ -238,7 +238,7 @@ TEST(SoundFiles, SourceFailures)
         StderrCapture capture;
         EXPECT_FALSE(zk::priv::loadSoundFromFile("no-such-sound.wav", sound));
         EXPECT_EQ(capture.take(), "Failed to load sound file \"no-such-sound.wav\". Reason: "
-                                  "Unable to open file\n");
+                                  "Unable to open file (No such file or directory)\n");
     }
     {
         sound.samples = {1};

@@ -442,7 +442,8 @@ TEST(ImageLoader, FailedLoadsLeaveAnEmptyImageAndSayWhy)
          {
              return image.loadFromFile("missing.png");
          },
-         "Failed to load image \"missing.png\". Reason: Unable to open file\n"},
+         "Failed to load image \"missing.png\". Reason: Unable to open file (No such file or "
+         "directory)\n"},
         {[&](Image& image)
          {
              return image.loadFromFile(textFile);

@@ -126,7 +126,8 @@ TEST(Font, FailuresEmptyTheFontAndSayWhy)
          {
              return font.loadFromFile(missing);
          },
-         "Failed to load font \"no-such-font.ttf\" (Unable to open file)\n"},
+         "Failed to load font \"no-such-font.ttf\" (Unable to open file (No such file or "
+         "directory))\n"},
         {"a text file",
          [&](Font& font)
          {
