@@ -177,6 +177,25 @@ void Window::setMouseCursor(const Cursor& cursor)
         err() << "Failed to set the mouse cursor (the cursor holds none)" << std::endl;
 }
 
+void Window::setMouseCursorGrabbed(bool grabbed)
+{
+    if (m_impl)
+        m_impl->setMouseCursorGrabbed(grabbed);
+}
+
+bool Window::setRelativeMouseMode(bool enabled)
+{
+    if (m_impl)
+        return m_impl->setRelativeMouseMode(enabled);
+    err() << "Cannot change the relative mouse mode of a closed window" << std::endl;
+    return false;
+}
+
+bool Window::isRelativeMouseMode() const
+{
+    return m_impl && m_impl->isRelativeMouseMode();
+}
+
 void Window::setKeyRepeatEnabled(bool enabled)
 {
     if (m_impl)

@@ -4,6 +4,7 @@
 #include "JoystickManager.hpp"
 #include "SensorManager.hpp"
 
+#include <zk/Err.hpp>
 #include <zk/Sleep.hpp>
 
 #include <cmath>
@@ -73,6 +74,21 @@ bool WindowImpl::popEvent(Event& event, bool block)
     event = m_events.front();
     m_events.pop();
     return true;
+}
+
+void WindowImpl::setMouseCursorGrabbed(bool)
+{
+}
+
+bool WindowImpl::setRelativeMouseMode(bool)
+{
+    err() << "This window cannot report raw mouse motion" << std::endl;
+    return false;
+}
+
+bool WindowImpl::isRelativeMouseMode() const
+{
+    return false;
 }
 
 void WindowImpl::setJoystickThreshold(float threshold)

@@ -62,6 +62,15 @@ public:
 
     // Whether auto-repeated key presses produce events.
     virtual void setKeyRepeatEnabled(bool enabled) = 0;
+
+    // Confines the cursor to the drawable area while the window has the focus; a back-end
+    // without confinement ignores it.
+    virtual void setMouseCursorGrabbed(bool grabbed);
+
+    // Hides and confines the cursor while the window has the focus and reports raw mouse
+    // motion; false (with a message) when the back-end cannot.
+    virtual bool setRelativeMouseMode(bool enabled);
+    virtual bool isRelativeMouseMode() const;
     virtual void requestFocus() = 0;
     virtual bool hasFocus() const = 0;
 

@@ -48,7 +48,8 @@ struct Event
         GamepadDisconnected = 24, ///< gamepadConnect
         GamepadButtonDown = 25,   ///< gamepadButton
         GamepadButtonUp = 26,     ///< gamepadButton
-        GamepadAxisMoved = 27     ///< gamepadMove
+        GamepadAxisMoved = 27,    ///< gamepadMove
+        RawMouseMotion = 28       ///< rawMouseMove
     };
 
     /// The new client-area size in pixels.
@@ -143,6 +144,14 @@ struct Event
         float z;           ///< The value's third component.
     };
 
+    /// The mouse's own movement in relative mouse mode, before the system's acceleration: the
+    /// device's counts (pixels for an absolute device such as a tablet); positive right and down.
+    struct RawMouseMoveEvent
+    {
+        std::int32_t deltaX; ///< The horizontal movement.
+        std::int32_t deltaY; ///< The vertical movement.
+    };
+
     /// The gamepad that was connected or disconnected.
     struct GamepadConnectEvent
     {
@@ -182,6 +191,7 @@ struct Event
         GamepadConnectEvent gamepadConnect;   ///< The payload of GamepadConnected and Disconnected.
         GamepadButtonEvent gamepadButton;     ///< The payload of GamepadButtonDown and Up.
         GamepadMoveEvent gamepadMove;         ///< The payload of GamepadAxisMoved.
+        RawMouseMoveEvent rawMouseMove;       ///< The payload of RawMouseMotion.
     };
 };
 

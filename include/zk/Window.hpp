@@ -132,6 +132,29 @@ public:
     /// \param cursor The cursor.
     void setMouseCursor(const Cursor& cursor);
 
+    /// Confines the mouse cursor to the drawable area while the window has the focus (off after
+    /// creation). The confinement follows the window's moves and resizes, is lifted while the
+    /// focus is elsewhere and comes back with it; lifting it puts back the confinement that was
+    /// in place before (the whole screen, usually).
+    /// \param grabbed True to confine the cursor, false to free it.
+    void setMouseCursorGrabbed(bool grabbed);
+
+    /// Relative mouse mode, for mouse-look (off after creation). While it is on and the window
+    /// has the focus, the cursor is hidden and confined to the drawable area, and every movement
+    /// of the mouse also arrives as a RawMouseMotion event carrying the device's own counts,
+    /// before the system's acceleration (raw input). While the focus is elsewhere, and once the
+    /// mode is off, the cursor is shown and confined as setMouseCursorVisible and
+    /// setMouseCursorGrabbed say; turning the mode off also puts the cursor back where it was
+    /// when the mode was turned on. False, with a message, when the window is closed or the
+    /// system refuses raw input (the mode is then unchanged).
+    /// \param enabled True to turn the mode on, false to turn it off.
+    /// \return True when the mode is as asked.
+    bool setRelativeMouseMode(bool enabled);
+
+    /// Whether relative mouse mode is on; false when closed.
+    /// \return True while it is on.
+    bool isRelativeMouseMode() const;
+
     /// Whether auto-repeated key presses produce events (on after creation).
     /// \param enabled True to let them produce events.
     void setKeyRepeatEnabled(bool enabled);

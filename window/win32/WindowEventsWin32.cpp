@@ -94,6 +94,15 @@ void WindowImplWin32::processEvent(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_SIZE:
         if (wParam != SIZE_MINIMIZED && !m_resizing)
             pushSizeIfChanged();
+        updateCursorClip(hasFocus());
+        break;
+
+    case WM_MOVE:
+        updateCursorClip(hasFocus());
+        break;
+
+    case WM_INPUT:
+        processRawInput(lParam);
         break;
 
     case WM_ENTERSIZEMOVE:
@@ -116,6 +125,7 @@ void WindowImplWin32::processEvent(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
     {
+        updateCursorClip(message == WM_SETFOCUS);
         Event event;
         event.kind = message == WM_SETFOCUS ? Event::FocusGained : Event::FocusLost;
         pushEvent(event);

@@ -78,6 +78,13 @@ WindowImplWin32::~WindowImplWin32()
 
     if (m_previousProcedure)
     {
+        if (IsWindow(m_handle))
+        {
+            if (m_relativeMouse)
+                setRelativeMouseMode(false);
+            m_cursorGrabbed = false;
+            updateCursorClip(false);
+        }
         // Only while the handle still names the window we subclassed: once the application
         // has destroyed it, the same value may already belong to another window.
         if (IsWindow(m_handle) &&
@@ -158,6 +165,10 @@ void WindowImplWin32::cleanup()
         fullscreenWindow = nullptr;
     }
 
+    if (m_relativeMouse)
+        setRelativeMouseMode(false);
+    m_cursorGrabbed = false;
+    updateCursorClip(false);
     setMouseCursorVisible(true);
     setTracking(false);
     ReleaseCapture();

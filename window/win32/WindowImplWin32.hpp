@@ -3,6 +3,7 @@
 #include <zk/priv/InternalApi.hpp>
 
 #include "WindowImpl.hpp"
+#include "win32/RawMouse.hpp"
 
 #include <zk/KeyCode.hpp>
 #include <zk/Vector2.hpp>
@@ -42,6 +43,9 @@ public:
     void setMouseCursorVisible(bool visible) override;
     void setMouseCursor(CursorHandle cursor) override;
     void setKeyRepeatEnabled(bool enabled) override;
+    void setMouseCursorGrabbed(bool grabbed) override;
+    bool setRelativeMouseMode(bool enabled) override;
+    bool isRelativeMouseMode() const override;
     void requestFocus() override;
     bool hasFocus() const override;
 
@@ -62,6 +66,12 @@ private:
     void cleanup();
     void setTracking(bool track);
     HCURSOR shownCursor() const;
+    void showCursorIfInside();
+
+    // Confines the cursor (or lifts the confinement) as grabbing, relative mode and the focus
+    // ask, and hides the cursor in relative mode.
+    void updateCursorClip(bool focused);
+    void processRawInput(LPARAM lParam);
 
     void processEvent(UINT message, WPARAM wParam, LPARAM lParam);
     void pushSizeIfChanged();
@@ -81,6 +91,13 @@ private:
     bool m_resizing = false;
     std::uint16_t m_pendingSurrogate = 0;
     bool m_mouseInside = false;
+    bool m_cursorGrabbed = false;
+    bool m_relativeMouse = false;
+    bool m_relativeApplied = false; // relative mode on and the focus here: cursor hidden
+    bool m_clipping = false;        // whether the cursor is confined by this window
+    RECT m_savedClip = {};          // the confinement before this window's
+    POINT m_relativeStart = {};     // the cursor's position when relative mode was turned on
+    RawAbsolutePosition m_rawAbsolute;
 };
 
 } // namespace zk::priv

@@ -24,6 +24,11 @@ void WindowImplWin32::setMouseCursorVisible(bool visible)
 void WindowImplWin32::setMouseCursor(CursorHandle cursor)
 {
     m_cursor = cursor;
+    showCursorIfInside();
+}
+
+void WindowImplWin32::showCursorIfInside()
+{
     // Elsewhere the pointer keeps its cursor until it enters the window.
     if (m_mouseInside)
         SetCursor(shownCursor());
@@ -31,7 +36,7 @@ void WindowImplWin32::setMouseCursor(CursorHandle cursor)
 
 HCURSOR WindowImplWin32::shownCursor() const
 {
-    return m_cursorVisible ? m_cursor : NULL;
+    return m_cursorVisible && !m_relativeApplied ? m_cursor : NULL;
 }
 
 void WindowImplWin32::setKeyRepeatEnabled(bool enabled)
