@@ -101,19 +101,6 @@ zk_find_audio_library(flac FLAC/stream_decoder.h FLAC)
 zk_find_audio_library(opus opus/opus.h opus)
 zk_find_audio_library(opusfile opus/opusfile.h opusfile)
 
-add_library(zk-ogg INTERFACE)
-target_include_directories(zk-ogg SYSTEM INTERFACE "${ZK_OGG_INCLUDE_DIR}")
-target_link_libraries(zk-ogg INTERFACE "${ZK_OGG_LIBRARY}")
-
-add_library(zk-vorbis INTERFACE)
-target_include_directories(zk-vorbis SYSTEM INTERFACE "${ZK_VORBISFILE_INCLUDE_DIR}")
-target_link_libraries(zk-vorbis INTERFACE "${ZK_VORBISFILE_LIBRARY}" "${ZK_VORBIS_LIBRARY}" zk-ogg)
-
-add_library(zk-vorbisenc INTERFACE)
-target_include_directories(zk-vorbisenc SYSTEM INTERFACE "${ZK_VORBISENC_INCLUDE_DIR}")
-target_link_libraries(zk-vorbisenc INTERFACE "${ZK_VORBISENC_LIBRARY}" "${ZK_VORBIS_LIBRARY}"
-                                             zk-ogg)
-
 # The codecs' builds harden them with GCC's stack protector and _FORTIFY_SOURCE checks, whose
 # functions MinGW keeps in libssp.
 if(MINGW)
@@ -122,18 +109,47 @@ else()
   set(ZK_AUDIO_TOOLCHAIN_LIBRARIES "")
 endif()
 
+# zk_import_audio_library(<name> <what it needs...>): zk-<name>-library, the static library file
+# ZK_<NAME>_LIBRARY as an imported target, so that every link line puts what it needs after it
+# (libvorbis after both vorbisfile and vorbisenc, libogg after all), which files named by several
+# targets would not be.
+function(zk_import_audio_library name)
+  string(TOUPPER "${name}" upper)
+  add_library(zk-${name}-library STATIC IMPORTED)
+  set_target_properties(zk-${name}-library PROPERTIES IMPORTED_LOCATION "${ZK_${upper}_LIBRARY}"
+                                                      INTERFACE_LINK_LIBRARIES "${ARGN}")
+endfunction()
+zk_import_audio_library(ogg)
+zk_import_audio_library(vorbis zk-ogg-library)
+zk_import_audio_library(vorbisfile zk-vorbis-library)
+zk_import_audio_library(vorbisenc zk-vorbis-library)
+zk_import_audio_library(flac zk-ogg-library ${ZK_AUDIO_TOOLCHAIN_LIBRARIES})
+zk_import_audio_library(opus ${ZK_AUDIO_TOOLCHAIN_LIBRARIES})
+zk_import_audio_library(opusfile zk-opus-library zk-ogg-library)
+
+add_library(zk-ogg INTERFACE)
+target_include_directories(zk-ogg SYSTEM INTERFACE "${ZK_OGG_INCLUDE_DIR}")
+target_link_libraries(zk-ogg INTERFACE zk-ogg-library)
+
+add_library(zk-vorbis INTERFACE)
+target_include_directories(zk-vorbis SYSTEM INTERFACE "${ZK_VORBISFILE_INCLUDE_DIR}")
+target_link_libraries(zk-vorbis INTERFACE zk-vorbisfile-library)
+
+add_library(zk-vorbisenc INTERFACE)
+target_include_directories(zk-vorbisenc SYSTEM INTERFACE "${ZK_VORBISENC_INCLUDE_DIR}")
+target_link_libraries(zk-vorbisenc INTERFACE zk-vorbisenc-library)
+
 # A static libFLAC's users say so, or its header declares every function as imported.
 add_library(zk-flac INTERFACE)
 target_include_directories(zk-flac SYSTEM INTERFACE "${ZK_FLAC_INCLUDE_DIR}")
 target_compile_definitions(zk-flac INTERFACE FLAC__NO_DLL)
-target_link_libraries(zk-flac INTERFACE "${ZK_FLAC_LIBRARY}" zk-ogg ${ZK_AUDIO_TOOLCHAIN_LIBRARIES})
+target_link_libraries(zk-flac INTERFACE zk-flac-library)
 
 # opusfile's header includes opus's headers by their names alone, from include/opus.
 add_library(zk-opusfile INTERFACE)
 target_include_directories(zk-opusfile SYSTEM INTERFACE "${ZK_OPUSFILE_INCLUDE_DIR}"
                                                         "${ZK_OPUSFILE_INCLUDE_DIR}/opus")
-target_link_libraries(zk-opusfile INTERFACE "${ZK_OPUSFILE_LIBRARY}" "${ZK_OPUS_LIBRARY}" zk-ogg
-                                            ${ZK_AUDIO_TOOLCHAIN_LIBRARIES})
+target_link_libraries(zk-opusfile INTERFACE zk-opusfile-library)
 
 # The files an installed static zelk-audio takes along, in link order, and what they need of
 # the system and the toolchain beside them.

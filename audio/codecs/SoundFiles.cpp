@@ -4,6 +4,7 @@
 
 #include <zk/Err.hpp>
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <cerrno>
@@ -26,11 +27,22 @@ void makeEmpty(DecodedSound& sound)
     sound.sampleRate = 0;
 }
 
-// Decodes every frame of the source's sound into `sound`; an empty text on success, else the
-// reason. The array grows with the frames decoded, in steps that double, so that a header
-// declaring more than the data holds costs no more than the data.
+// How many samples a file of `bytes` bytes is taken to hold at most before its data shows
+// more: 64 a byte (Opus at 16 kbit/s holds 48), and a million at least.
+std::uint64_t plausibleSamples(std::uint64_t bytes)
+{
+    return std::max<std::uint64_t>(std::uint64_t(1) << 20,
+                                   bytes < (std::uint64_t(1) << 56) ? bytes * 64 : bytes);
+}
+
+// Decodes every frame of the source's sound into `sound`, whose array is reused when it is
+// large enough; an empty text on success, else the reason. The array is made for the frames
+// the file declares, but for no more samples than its size makes plausible: beyond those it
+// grows with the frames decoded, in steps that double, so that a header declaring more than
+// the data holds costs no more than the data.
 std::string decodeAll(std::unique_ptr<ByteSource> source, DecodedSound& sound)
 {
+    const std::uint64_t bytes = source->size();
     std::string failure;
     const std::unique_ptr<SoundDecoder> decoder = openSoundDecoder(std::move(source), failure);
     if (!decoder)
@@ -42,15 +54,14 @@ std::string decodeAll(std::unique_ptr<ByteSource> source, DecodedSound& sound)
         return soundMessages::sampleLimit(info.frameCount * info.channelCount, limit);
 
     std::vector<std::int16_t>& samples = sound.samples;
-    samples.clear();
+    const std::uint64_t channels = info.channelCount;
     std::uint64_t done = 0;
-    std::uint64_t step = std::min<std::uint64_t>(info.frameCount, 1 << 18);
+    std::uint64_t step = std::min(info.frameCount, plausibleSamples(bytes) / channels + 1);
     while (done < info.frameCount)
     {
         const std::uint64_t frames = std::min(step, info.frameCount - done);
-        samples.resize(static_cast<std::size_t>((done + frames) * info.channelCount));
-        const std::uint64_t count =
-            decoder->read(samples.data() + done * info.channelCount, frames);
+        samples.resize(static_cast<std::size_t>((done + frames) * channels));
+        const std::uint64_t count = decoder->read(samples.data() + done * channels, frames);
         done += count;
         if (count < frames)
         {
@@ -69,7 +80,10 @@ std::string decodeAll(std::unique_ptr<ByteSource> source, DecodedSound& sound)
 bool load(std::unique_ptr<ByteSource> source, std::string failure, const std::string& subject,
           DecodedSound& sound)
 {
-    makeEmpty(sound);
+    // The samples stay until they are written over, so that an array of the right length is
+    // not filled first.
+    sound.channelCount = 0;
+    sound.sampleRate = 0;
     if (source)
     {
         try

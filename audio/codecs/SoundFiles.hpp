@@ -14,7 +14,8 @@ class InputStream;
 namespace priv
 {
 
-// A whole sound decoded: interleaved 16-bit samples, channelCount of them per frame.
+// A whole sound decoded: interleaved 16-bit samples, channelCount of them per frame. A load
+// reuses the array a sound holds when it is large enough.
 struct DecodedSound
 {
     std::vector<std::int16_t> samples;
@@ -42,8 +43,9 @@ ZK_AUDIO_INTERNAL bool saveSoundToFile(const std::string& filename, const std::i
                                        unsigned int sampleRate);
 
 // The most samples (frames x channels) a file loaded whole may declare; a longer sound is
-// refused before anything is allocated, and memory grows only with the samples decoded. Shared
-// by every thread; streamed reading has no limit.
+// refused before anything is allocated. Within the limit, memory is taken for no more samples
+// than the file's size makes plausible (64 a byte, a million at least) until the data shows
+// more. Shared by every thread; streamed reading has no limit.
 constexpr std::uint64_t DefaultMaximumSampleCount = std::uint64_t(1) << 28;
 ZK_AUDIO_INTERNAL void setMaximumSampleCount(std::uint64_t count);
 ZK_AUDIO_INTERNAL std::uint64_t getMaximumSampleCount();

@@ -1,9 +1,9 @@
 // WAV files, little-endian (RIFF) or big-endian (RIFX): integer PCM of 8, 16, 24 or 32 bits and
 // float PCM of 32 or 64 bits, in the plain format or in WAVE_FORMAT_EXTENSIBLE (whose channel
 // mask is not read: the channels are taken in the standard layout of their count). The chunks
-// before the data are walked up to the data chunk, which must follow the format chunk and lie
-// whole in the file; bytes of a last partial frame are left out. The RIFF size is not read, as
-// writers often leave it wrong: the file's own end bounds the chunks.
+// before the data are walked up to the data chunk, which must follow the format chunk and whose
+// frames must lie whole in the file; the bytes of a last partial frame are left out. The RIFF size
+// is not read, as writers often leave it wrong: the file's own end bounds the chunks.
 #include "codecs/SampleConversion.hpp"
 #include "codecs/SoundDecoder.hpp"
 
@@ -197,7 +197,8 @@ bool WavDecoder::readHeader()
                 fail("The data chunk comes before the format chunk");
                 return false;
             }
-            if (body + size > source().size())
+            // A last partial frame is left out, so only whole frames need to be there.
+            if (body + size / m_blockSize * m_blockSize > source().size())
             {
                 fail("The data chunk declares " + std::to_string(size) + " bytes, but the file " +
                      "ends " + std::to_string(source().size() - body) + " bytes after its start");

@@ -108,7 +108,9 @@ TEST(SoundFiles, WavHeaders)
         EXPECT_EQ(u16(34), 16u);
         const std::size_t data = c.tag == 1 ? 36 : 60;
         if (c.tag == 0xFFFE)
+        {
             EXPECT_EQ(u32(40), c.mask);
+        }
         EXPECT_EQ(std::string(file.begin() + static_cast<long>(data),
                               file.begin() + static_cast<long>(data) + 4),
                   "data");

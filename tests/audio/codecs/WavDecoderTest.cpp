@@ -170,7 +170,7 @@ TEST(WavDecoder, EverySampleFormatAndLayout)
 }
 
 // Chunks before, between and after the format and the data are skipped, odd ones with their
-// pad byte; a partial last frame is left out.
+// pad byte; a partial last frame is left out, whether its bytes are there or not.
 TEST(WavDecoder, SkipsOtherChunksAndPartialFrames)
 {
     WavFormat format;
@@ -179,12 +179,17 @@ TEST(WavDecoder, SkipsOtherChunksAndPartialFrames)
     const Bytes file =
         riffFile({chunk("LIST", {'a', 'b', 'c'}), chunk("fmt ", formatChunkBody(format)),
                   chunk("fact", {4, 0, 0, 0}), chunk("data", data), chunk("id3 ", {1, 2, 3})});
+    // The missing bytes of a last partial frame do not matter either.
+    const Bytes cut =
+        riffFile({chunk("fmt ", formatChunkBody(format)),
+                  ByteWriter().text("data").u32(11).bytes({1, 0, 2, 0, 3, 0, 4, 0}).get()});
     for (LoadFrom from : Ways)
-    {
-        DecodedSound sound;
-        ASSERT_TRUE(loadSound(from, file, sound)) << nameOf(from);
-        EXPECT_EQ(sound.samples, (std::vector<std::int16_t>{1, 2, 3, 4}));
-    }
+        for (const Bytes* bytes : {&file, &cut})
+        {
+            DecodedSound sound;
+            ASSERT_TRUE(loadSound(from, *bytes, sound)) << nameOf(from);
+            EXPECT_EQ(sound.samples, (std::vector<std::int16_t>{1, 2, 3, 4}));
+        }
 }
 
 namespace

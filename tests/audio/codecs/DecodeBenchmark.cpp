@@ -1,0 +1,255 @@
+// Decoding speed of each sound format the library saves or the tests make, through the
+// library's whole load (loadSoundFromMemory, into a sound loaded before, whose array is reused,
+// and into a new one) and through its frame-by-frame reader in blocks of 4096 frames (as music
+// streams), side by side with the codec library's own
+// decode loop writing into a plain array of the right size on the same bytes: a copy of the
+// samples for WAV, libFLAC's stream decoder, ov_read and op_read (without dithering, as the
+// library reads). The sound is 30 s of a stereo test signal at 44.1 kHz (Opus: 48 kHz). A
+// ratio is the codec loop's time over the library's (above 1 the library is faster), taken in
+// each round, printed as its median and quartiles; the target is 0.95 on the median.
+#include "audio/codecs/SoundFileReader.hpp"
+#include "audio/codecs/SoundFiles.hpp"
+
+#include "audio/codecs/OpusWriter.hpp"
+#include "audio/codecs/SoundFixtures.hpp"
+#include "support/BenchmarkTiming.hpp"
+
+#include <FLAC/stream_decoder.h>
+#include <opusfile.h>
+#include <vorbis/vorbisfile.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace soundtest;
+
+namespace
+{
+
+constexpr int Rounds = 15;
+constexpr double Target = 0.95;
+
+// What one codec loop decoded into its array: the frames written.
+struct PlainArray
+{
+    std::vector<std::int16_t> samples;
+    std::size_t frames = 0;
+};
+
+// WAV: the data chunk's samples copied, the header's 44 bytes (the library's own save) skipped.
+void copyWav(const Bytes& file, PlainArray& out)
+{
+    const std::size_t count = (file.size() - 44) / 2;
+    std::memcpy(out.samples.data(), file.data() + 44, count * 2);
+    out.frames = count / 2;
+}
+
+struct FlacInput
+{
+    const Bytes* file;
+    std::size_t offset;
+    PlainArray* out;
+};
+
+FLAC__StreamDecoderReadStatus flacRead(const FLAC__StreamDecoder*, FLAC__byte data[],
+                                       std::size_t* size, void* self)
+{
+    FlacInput& input = *static_cast<FlacInput*>(self);
+    const std::size_t left = input.file->size() - input.offset;
+    *size = std::min(*size, left);
+    std::memcpy(data, input.file->data() + input.offset, *size);
+    input.offset += *size;
+    return *size == 0 ? FLAC__STREAM_DECODER_READ_STATUS_END_OF_STREAM
+                      : FLAC__STREAM_DECODER_READ_STATUS_CONTINUE;
+}
+
+FLAC__StreamDecoderWriteStatus flacWrite(const FLAC__StreamDecoder*, const FLAC__Frame* frame,
+                                         const FLAC__int32* const channels[], void* self)
+{
+    PlainArray& out = *static_cast<FlacInput*>(self)->out;
+    const unsigned int count = frame->header.channels;
+    std::int16_t* target = out.samples.data() + out.frames * count;
+    for (unsigned int i = 0; i < frame->header.blocksize; ++i)
+        for (unsigned int c = 0; c < count; ++c)
+            target[i * count + c] = static_cast<std::int16_t>(channels[c][i]);
+    out.frames += frame->header.blocksize;
+    return FLAC__STREAM_DECODER_WRITE_STATUS_CONTINUE;
+}
+
+void flacError(const FLAC__StreamDecoder*, FLAC__StreamDecoderErrorStatus, void*)
+{
+}
+
+void decodeFlac(const Bytes& file, PlainArray& out)
+{
+    FlacInput input{&file, 0, &out};
+    out.frames = 0;
+    FLAC__StreamDecoder* decoder = FLAC__stream_decoder_new();
+    FLAC__stream_decoder_init_stream(decoder, &flacRead, nullptr, nullptr, nullptr, nullptr,
+                                     &flacWrite, nullptr, &flacError, &input);
+    FLAC__stream_decoder_process_until_end_of_stream(decoder);
+    FLAC__stream_decoder_delete(decoder);
+}
+
+void decodeVorbis(const Bytes& file, PlainArray& out)
+{
+    OggVorbis_File vf;
+    out.frames = 0;
+    if (ov_open_callbacks(nullptr, &vf, reinterpret_cast<const char*>(file.data()),
+                          static_cast<long>(file.size()), OV_CALLBACKS_NOCLOSE) != 0)
+        return;
+    const std::size_t channels = static_cast<std::size_t>(ov_info(&vf, -1)->channels);
+    const std::size_t room = out.samples.size() * 2;
+    int section = 0;
+    long bytes;
+    while ((bytes = ov_read(
+                &vf, reinterpret_cast<char*>(out.samples.data()) + out.frames * channels * 2,
+                static_cast<int>(std::min<std::size_t>(room - out.frames * channels * 2, 1 << 16)),
+                0, 2, 1, &section)) > 0)
+        out.frames += static_cast<std::size_t>(bytes) / (2 * channels);
+    ov_clear(&vf);
+}
+
+void decodeOpus(const Bytes& file, PlainArray& out)
+{
+    out.frames = 0;
+    OggOpusFile* of = op_open_memory(file.data(), file.size(), nullptr);
+    if (!of)
+        return;
+    op_set_dither_enabled(of, 0);
+    const std::size_t channels = static_cast<std::size_t>(op_channel_count(of, -1));
+    int count;
+    while ((count = op_read(of, out.samples.data() + out.frames * channels,
+                            static_cast<int>(std::min<std::size_t>(
+                                out.samples.size() - out.frames * channels, 1 << 16)),
+                            nullptr)) > 0)
+        out.frames += static_cast<std::size_t>(count);
+    op_free(of);
+}
+
+// The library's whole load.
+bool loadWhole(const Bytes& file, zk::priv::DecodedSound& sound)
+{
+    return zk::priv::loadSoundFromMemory(file.data(), file.size(), sound);
+}
+
+// The library's reader, in blocks of 4096 frames, into an array of the right size.
+bool readInBlocks(const Bytes& file, std::vector<std::int16_t>& samples)
+{
+    zk::priv::SoundFileReader reader;
+    if (!reader.openFromMemory(file.data(), file.size()))
+        return false;
+    const unsigned int channels = reader.getInfo().channelCount;
+    std::uint64_t done = 0;
+    std::uint64_t count;
+    while ((count = reader.read(samples.data() + done * channels, 4096)) > 0)
+        done += count;
+    return done == reader.getInfo().frameCount;
+}
+
+double seconds(const std::function<void()>& action)
+{
+    const std::int64_t start = zk::bench::counterNow();
+    action();
+    return zk::bench::microsecondsPerCall(start, zk::bench::counterNow(), 1) / 1e6;
+}
+
+std::string headline;
+
+void measure(const char* format, const Bytes& file,
+             const std::function<void(const Bytes&, PlainArray&)>& codecLoop)
+{
+    zk::priv::DecodedSound sound;
+    if (!loadWhole(file, sound))
+    {
+        std::printf("%s: the library fails to decode the file\n", format);
+        return;
+    }
+    PlainArray plain;
+    plain.samples.resize(sound.samples.size() + 8 * 4096);
+    codecLoop(file, plain);
+    const bool same = plain.frames * sound.channelCount == sound.samples.size() &&
+                      std::equal(sound.samples.begin(), sound.samples.end(), plain.samples.begin());
+    std::vector<std::int16_t> blocks(sound.samples.size());
+    const std::function<void()> variants[] = {
+        [&]
+        {
+            loadWhole(file, sound);
+        },
+        [&]
+        {
+            zk::priv::DecodedSound fresh;
+            loadWhole(file, fresh);
+        },
+        [&]
+        {
+            readInBlocks(file, blocks);
+        },
+    };
+    const char* const names[] = {"whole load, reused", "whole load, new", "reader, 4096 frames"};
+    // Each variant's rounds, and the codec loop's taken right after each of them.
+    std::vector<double> library[3], codec[3], all;
+    for (int round = 0; round < Rounds; ++round)
+        for (int v = 0; v < 3; ++v)
+        {
+            library[v].push_back(seconds(variants[v]));
+            codec[v].push_back(seconds(
+                [&]
+                {
+                    codecLoop(file, plain);
+                }));
+            all.push_back(codec[v].back());
+        }
+    const double samples = static_cast<double>(sound.samples.size());
+    std::printf("%s (%zu bytes, %s samples as the codec loop's)\n", format, file.size(),
+                same ? "the same" : "OTHER");
+    std::printf("  %-20s %8.1f Msamples/s\n", "codec loop", samples / zk::bench::median(all) / 1e6);
+    double ratios[3];
+    for (int v = 0; v < 3; ++v)
+    {
+        const zk::bench::Spread ratio =
+            zk::bench::spreadOf(zk::bench::ratiosOf(codec[v], library[v]));
+        ratios[v] = ratio.median;
+        std::printf("  %-20s %8.1f Msamples/s  ratio %s  (target %.2f: %s)\n", names[v],
+                    samples / zk::bench::median(library[v]) / 1e6,
+                    zk::bench::formatRatio(ratio).c_str(), Target,
+                    ratio.median >= Target ? "reached" : "missed");
+    }
+    char figures[96];
+    std::snprintf(figures, sizeof(figures), "%s %.2f/%.2f/%.2f, ", format, ratios[0], ratios[1],
+                  ratios[2]);
+    headline += figures;
+}
+
+Bytes savedFile(const char* extension, const std::vector<std::int16_t>& samples, unsigned int rate)
+{
+    const std::string path = std::string("audio-decode-benchmark.") + extension;
+    Bytes bytes;
+    if (zk::priv::saveSoundToFile(path, samples.data(), samples.size() / 2, 2, rate))
+        bytes = readBytes(path);
+    std::remove(path.c_str());
+    return bytes;
+}
+
+} // namespace
+
+int main()
+{
+    const std::vector<std::int16_t> signal = testSignal(30 * 44100, 2, 44100);
+    std::printf("30 s of stereo; ratio = codec loop's time / library's time, median (quartiles) "
+                "of %d rounds\n",
+                Rounds);
+    measure("WAV", savedFile("wav", signal, 44100), &copyWav);
+    measure("FLAC", savedFile("flac", signal, 44100), &decodeFlac);
+    measure("Vorbis", savedFile("ogg", signal, 44100), &decodeVorbis);
+    measure("Opus", encodeOpus(testSignal(30 * 48000, 2, 48000), 2, 128000), &decodeOpus);
+    if (headline.size() > 2)
+        headline.resize(headline.size() - 2);
+    std::printf("headline: decoding against the codec loop, reused/new/reader: %s\n",
+                headline.c_str());
+    return 0;
+}
