@@ -20,6 +20,7 @@ packages=(
   xvfb xauth x11-utils xdotool imagemagick python3
   libgl1-mesa-dri
   pulseaudio pulseaudio-utils alsa-utils libasound2-plugins
+  lame
   libstb-dev
   fonts-dejavu-core
   googletest
@@ -34,8 +35,8 @@ if [ "${1:-}" = fuzz ] || [ "${1:-}" = sanitize ]; then
     libogg-dev libvorbis-dev libflac-dev libopus-dev libopusfile-dev libmpg123-dev)
 fi
 if [ "${1:-}" = fuzz ]; then
-  # The encoders that make the audio fuzzer's seeds.
-  packages+=(flac vorbis-tools opus-tools lame)
+  # The encoders that make the audio fuzzer's seeds (with LAME, which makes the MP3 test files).
+  packages+=(flac vorbis-tools opus-tools)
 fi
 if [ "${1:-}" = sanitize ]; then
   packages+=(libgtest-dev)
