@@ -24,6 +24,7 @@ set(ZK_PORTABLE_GRAPHICS_TESTS
 )
 # Names relative to tests/audio.
 set(ZK_PORTABLE_AUDIO_TESTS
+  codecs/DamagedFilesTest.cpp
   codecs/Mp3DecoderTest.cpp
   codecs/SampleConversionTest.cpp
   codecs/SoundFileReaderTest.cpp

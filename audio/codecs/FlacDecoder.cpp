@@ -2,7 +2,7 @@
 // sample size (4 to 32 bits) comes out as 16-bit samples (SampleConversion.hpp); the first
 // damaged frame (lost sync, a bad header, a checksum that does not match) ends the decoding with
 // its reason, and so does a frame whose channels or sample size differ from the stream's. Files
-// that do not state their length are refused.
+// that do not state their length are refused; frames past the length stated are not read.
 #include "codecs/SampleConversion.hpp"
 #include "codecs/SoundDecoder.hpp"
 
@@ -64,6 +64,9 @@ private:
     std::vector<std::int16_t> m_pending;
     std::size_t m_pendingFrames = 0;
     std::size_t m_takenFrames = 0;
+    // The frame the next read starts with: frames past the stated length are not read, as
+    // files may end in other data (an ID3v1 tag).
+    std::uint64_t m_position = 0;
 };
 
 FLAC__StreamDecoderReadStatus FlacDecoder::readBytes(const FLAC__StreamDecoder*, FLAC__byte data[],
@@ -223,6 +226,7 @@ std::uint64_t FlacDecoder::takePending(std::int16_t* samples, std::uint64_t fram
 
 std::uint64_t FlacDecoder::read(std::int16_t* samples, std::uint64_t frameCount)
 {
+    frameCount = std::min(frameCount, m_info.frameCount - std::min(m_position, m_info.frameCount));
     std::uint64_t done = 0;
     while (done < frameCount)
     {
@@ -243,6 +247,7 @@ std::uint64_t FlacDecoder::read(std::int16_t* samples, std::uint64_t frameCount)
             FLAC__stream_decoder_get_state(m_decoder) == FLAC__STREAM_DECODER_END_OF_STREAM)
             break;
     }
+    m_position += done;
     return done;
 }
 
@@ -259,6 +264,7 @@ bool FlacDecoder::seek(std::uint64_t frame)
         m_damaged = true;
         return false;
     }
+    m_position = frame;
     return true;
 }
 

@@ -98,6 +98,11 @@ public:
             fail(reasonOf(static_cast<int>(total < 0 ? total : OV_EBADHEADER)));
             return false;
         }
+        if (total == 0)
+        {
+            fail("Invalid Ogg Vorbis file (no complete page of samples: empty or cut short)");
+            return false;
+        }
         m_info.frameCount = static_cast<std::uint64_t>(total);
         m_info.channelCount = static_cast<unsigned int>(first->channels);
         m_info.sampleRate = static_cast<unsigned int>(first->rate);
