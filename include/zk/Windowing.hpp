@@ -16,6 +16,7 @@
 #include <zk/Joystick.hpp>
 #include <zk/Keyboard.hpp>
 #include <zk/KeyCode.hpp>
+#include <zk/Monitor.hpp>
 #include <zk/Mouse.hpp>
 #include <zk/Sensor.hpp>
 #include <zk/VideoMode.hpp>
