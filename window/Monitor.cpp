@@ -30,7 +30,7 @@ std::vector<Monitor> Monitor::getMonitors()
         monitor.m_workArea = description.workArea;
         monitor.m_scale = priv::scaleForDpi(description.dpi);
         monitor.m_primary = description.primary;
-        monitor.m_mode = description.mode;
+        monitor.m_mode = priv::currentModeFor(description.mode, description.bounds);
         monitors.push_back(monitor);
     }
     if (monitors.empty())

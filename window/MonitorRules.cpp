@@ -78,4 +78,17 @@ float scaleForDpi(unsigned int dpi)
     return static_cast<float>(dpi) / static_cast<float>(BaseDpi);
 }
 
+VideoMode currentModeFor(const VideoMode& reported, const Rect<int>& bounds)
+{
+    VideoMode mode = reported;
+    if (mode.width == 0 || mode.height == 0)
+    {
+        mode.width = static_cast<unsigned int>(std::max(bounds.width, 0));
+        mode.height = static_cast<unsigned int>(std::max(bounds.height, 0));
+    }
+    if (mode.bitsPerPixel == 0)
+        mode.bitsPerPixel = 32;
+    return mode;
+}
+
 } // namespace zk::priv

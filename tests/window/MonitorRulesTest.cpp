@@ -55,3 +55,26 @@ TEST(MonitorRules, ScaleIsTheDpiOver96)
     for (const Case& test : cases)
         EXPECT_FLOAT_EQ(zk::priv::scaleForDpi(test.dpi), test.scale) << test.dpi;
 }
+
+TEST(MonitorRules, ACurrentModeOfNoSizeTakesTheMonitorsSize)
+{
+    using zk::VideoMode;
+    const Rect<int> bounds(1280, 0, 800, 600);
+    struct Case
+    {
+        VideoMode reported;
+        VideoMode expected;
+    };
+    const Case cases[] = {
+        {VideoMode(1024, 768, 16), VideoMode(1024, 768, 16)}, // as reported
+        {VideoMode(0, 0, 0), VideoMode(800, 600, 32)},        // nothing known
+        {VideoMode(0, 0, 24), VideoMode(800, 600, 24)},       // the depth alone
+        {VideoMode(640, 0, 32), VideoMode(800, 600, 32)},     // half a size is no size
+        {VideoMode(640, 480, 0), VideoMode(640, 480, 32)},    // no depth
+    };
+    for (const Case& test : cases)
+        EXPECT_EQ(zk::priv::currentModeFor(test.reported, bounds), test.expected)
+            << test.reported.width << " x " << test.reported.height << " x "
+            << test.reported.bitsPerPixel;
+    EXPECT_EQ(zk::priv::currentModeFor(VideoMode(), Rect<int>(0, 0, -5, -5)), VideoMode(0, 0, 32));
+}

@@ -37,6 +37,26 @@ std::vector<MONITORINFOEXW> systemMonitors()
     return monitors;
 }
 
+// Every mode the device lists, as the system lists them.
+std::vector<VideoMode> systemModes(const wchar_t* device)
+{
+    std::vector<VideoMode> modes;
+    DEVMODEW mode = {};
+    mode.dmSize = sizeof(mode);
+    for (DWORD index = 0; EnumDisplaySettingsW(device, index, &mode); ++index)
+        modes.push_back(VideoMode(mode.dmPelsWidth, mode.dmPelsHeight, mode.dmBitsPerPel));
+    return modes;
+}
+
+// The system's own answer for the monitor of a window.
+std::string systemMonitorOf(HWND handle)
+{
+    MONITORINFOEXW info = {};
+    info.cbSize = sizeof(info);
+    GetMonitorInfoW(MonitorFromWindow(handle, MONITOR_DEFAULTTONEAREST), &info);
+    return zk::String(info.szDevice).toAnsiString();
+}
+
 } // namespace
 
 TEST(Monitor, ListsTheSystemsMonitorsPrimaryFirst)
@@ -78,17 +98,25 @@ TEST(Monitor, ListsTheSystemsMonitorsPrimaryFirst)
         EXPECT_EQ(monitor.isPrimary(), (found->dwFlags & MONITORINFOF_PRIMARY) != 0);
         EXPECT_EQ(monitor.getCurrentMode().width, monitor.getSize().x);
         EXPECT_EQ(monitor.getCurrentMode().height, monitor.getSize().y);
+        EXPECT_NE(monitor.getCurrentMode().bitsPerPixel, 0u);
         // The screen's own DPI here; every monitor has one scale of it.
         const HDC screen = GetDC(NULL);
         EXPECT_FLOAT_EQ(monitor.getScale(),
                         static_cast<float>(GetDeviceCaps(screen, LOGPIXELSX)) / 96.f);
         ReleaseDC(NULL, screen);
 
+        // The device's own list, once each and best first.
         const std::vector<VideoMode> modes = monitor.getModes();
+        std::vector<VideoMode> listed = systemModes(found->szDevice);
+        std::sort(listed.begin(), listed.end(), std::greater<VideoMode>());
+        listed.erase(std::unique(listed.begin(), listed.end()), listed.end());
         ASSERT_FALSE(modes.empty());
-        EXPECT_TRUE(std::is_sorted(modes.begin(), modes.end(), std::greater<VideoMode>()));
-        EXPECT_NE(std::find(modes.begin(), modes.end(), monitor.getCurrentMode()), modes.end());
+        EXPECT_EQ(modes, listed);
     }
+    const std::vector<VideoMode> primaryModes = monitors.front().getModes();
+    EXPECT_NE(
+        std::find(primaryModes.begin(), primaryModes.end(), monitors.front().getCurrentMode()),
+        primaryModes.end());
     EXPECT_EQ(Monitor::getPrimary().getName(), monitors.front().getName());
 }
 
@@ -114,12 +142,21 @@ TEST(Monitor, AWindowIsOnTheMonitorHoldingIt)
 {
     zk::Window window(VideoMode(200, 150), "Monitor test");
     ASSERT_TRUE(window.isOpen());
-    const std::vector<Monitor> monitors = Monitor::getMonitors();
-    for (const Monitor& monitor : monitors)
+    // Inside each monitor's work area, across the right edge of each, and far off the screen:
+    // where monitors overlap (as the two-screen display's do), the system's answer decides.
+    std::vector<zk::Vector2<int>> positions = {{-5000, -5000}, {5000, 300}};
+    for (const Monitor& monitor : Monitor::getMonitors())
     {
         const zk::Rect<int> work = monitor.getWorkArea();
-        window.setPosition(zk::Vector2<int>(work.left + 10, work.top + 10));
-        EXPECT_EQ(Monitor::getMonitorOf(window).getName(), monitor.getName());
+        positions.push_back({work.left + 10, work.top + 10});
+        positions.push_back({work.left + work.width - 60, work.top + 20});
+    }
+    for (const zk::Vector2<int>& position : positions)
+    {
+        window.setPosition(position);
+        EXPECT_EQ(Monitor::getMonitorOf(window).getName().toAnsiString(),
+                  systemMonitorOf(window.getSystemHandle()))
+            << position.x << ", " << position.y;
     }
 }
 

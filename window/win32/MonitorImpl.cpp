@@ -74,9 +74,6 @@ BOOL CALLBACK addMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM list)
     DEVMODEW mode = emptyDeviceMode();
     if (EnumDisplaySettingsW(info.szDevice, ENUM_CURRENT_SETTINGS, &mode))
         description.mode = VideoMode(mode.dmPelsWidth, mode.dmPelsHeight, mode.dmBitsPerPel);
-    else
-        description.mode = VideoMode(static_cast<unsigned int>(description.bounds.width),
-                                     static_cast<unsigned int>(description.bounds.height), 32);
 
     reinterpret_cast<std::vector<MonitorDescription>*>(list)->push_back(description);
     return TRUE;
