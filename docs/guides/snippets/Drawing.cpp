@@ -1,5 +1,6 @@
 #include <zk/Graphics.hpp>
 
+#include <string>
 #include <vector>
 
 void guideShapes(zk::RenderWindow& window)
@@ -32,6 +33,12 @@ void guideText(zk::RenderWindow& window)
     score.setFillColor(zk::Color::White);
     score.setPosition(10.f, 10.f);
     window.draw(score);
+
+    // Text from UTF-8 (a file, a literal in a UTF-8 source) is decoded by String::fromUtf8;
+    // a String made from char text reads it as ANSI instead.
+    const std::string greeting = "Caf\xC3\xA9 ouvert";
+    zk::Text sign(zk::String::fromUtf8(greeting.begin(), greeting.end()), font, 24);
+    window.draw(sign);
     //! [text]
 }
 
@@ -100,8 +107,9 @@ void guideRenderTexture(zk::RenderWindow& window, const zk::Sprite& scenery)
     layer.draw(scenery);
     layer.display(); // the texture now holds the drawing
 
+    // Its colours are premultiplied by their alpha: composed as if drawn directly.
     zk::Sprite composed(layer.getTexture());
-    window.draw(composed);
+    window.draw(composed, zk::RenderStates(zk::BlendPremultipliedAlpha));
     //! [render-texture]
 }
 
