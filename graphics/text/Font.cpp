@@ -1,10 +1,12 @@
 #include <zk/Font.hpp>
 
 #include "image/FileBytes.hpp"
+#include "text/FontLink.hpp"
 #include "text/GlyphPage.hpp"
 #include "text/SfntChecks.hpp"
 
 #include <zk/Err.hpp>
+#include <zk/InputStream.hpp>
 #include <zk/Texture.hpp>
 
 #include <ft2build.h>
@@ -13,13 +15,18 @@
 #include FT_OUTLINE_H
 #include FT_STROKER_H
 
+#include <algorithm>
+#include <atomic>
+#include <cmath>
 #include <cstring>
 #include <ios>
 #include <limits>
 #include <map>
+#include <memory>
 #include <new>
 #include <ostream>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace zk
@@ -28,7 +35,25 @@ namespace zk
 // Glyphs beyond this size would take more memory than an atlas page can hold.
 constexpr unsigned int MaximumCharacterSize = 4096;
 
-struct Font::Impl
+namespace
+{
+
+// Identifies pages and loads across all fonts, so that a text sees when its page changed.
+std::uint64_t nextId()
+{
+    static std::atomic<std::uint64_t> counter(0);
+    return ++counter;
+}
+
+// The thickest outline drawn around the glyphs of a size.
+float maximumOutlineThickness(unsigned int characterSize)
+{
+    return static_cast<float>(std::max(characterSize, 16u));
+}
+
+} // namespace
+
+struct Font::Impl : priv::GlyphPage::Budget
 {
     // The glyphs rasterised at one size, and the atlas that holds their pictures.
     struct Page
@@ -36,8 +61,13 @@ struct Font::Impl
         Page(unsigned int characterSize, bool smooth) : atlas(characterSize, smooth) {}
         priv::GlyphPage atlas;
         std::unordered_map<std::uint64_t, Glyph> glyphs;
+        std::uint64_t id = nextId();
+        std::uint64_t lastUse = 0;
     };
 
+    Impl() = default;
+    Impl(const Impl&) = delete;
+    Impl& operator=(const Impl&) = delete;
     ~Impl() { close(); }
 
     void close()
@@ -54,8 +84,11 @@ struct Font::Impl
         bytes.clear();
         info = Info();
         pages.clear();
+        pageTexels = 0;
+        loadId = nextId();
         currentSize = 0;
         refusedSize = 0;
+        refusedOutline = {0, 0.f};
     }
 
     std::string open(std::vector<unsigned char>&& data);
@@ -83,8 +116,14 @@ struct Font::Impl
         return false;
     }
     bool setSize(unsigned int characterSize);
-    Page& page(unsigned int characterSize);
+    // The page of a size, made when first asked for; null for a size the font refuses, which
+    // allocates nothing.
+    Page* page(unsigned int characterSize);
     Glyph rasterise(Page& page, std::uint32_t codePoint, bool bold, float outlineThickness);
+    // Drops the least recently used pages but the one kept until the texels fit the budget.
+    bool reserve(const priv::GlyphPage& keep, std::uint64_t texels) override;
+    bool makeRoom(const priv::GlyphPage* keep, std::uint64_t texels);
+    const Texture& emptyTexture();
 
     FT_Library library = nullptr;
     FT_Face face = nullptr;
@@ -93,8 +132,14 @@ struct Font::Impl
     Info info;
     bool smooth = true;
     std::map<unsigned int, Page> pages;
+    std::uint64_t pageTexels = 0; // of all pages together
+    std::uint64_t useClock = 0;
+    std::uint64_t loadId = nextId();
+    const Glyph noGlyph{};
+    std::unique_ptr<Texture> noTexture;
     unsigned int currentSize = 0;
-    unsigned int refusedSize = 0; // the size last refused, said once
+    unsigned int refusedSize = 0;                          // the size last refused, said once
+    std::pair<unsigned int, float> refusedOutline{0, 0.f}; // likewise for outlines
 };
 
 namespace
@@ -106,6 +151,8 @@ std::string describe(FT_Error error, const std::vector<unsigned char>& bytes)
 {
     if (error == FT_Err_Out_Of_Memory)
         return "out of memory";
+    if (bytes.size() >= 4 && std::memcmp(bytes.data(), "wOF2", 4) == 0)
+        return "WOFF2 font, which this build cannot read";
     static const char* const tags[] = {
         "\x00\x01\x00\x00", "OTTO", "true", "typ1", "ttcf", "wOFF", "wOF2"};
     bool tagged = false;
@@ -216,15 +263,51 @@ bool Font::Impl::setSize(unsigned int characterSize)
     return true;
 }
 
-Font::Impl::Page& Font::Impl::page(unsigned int characterSize)
+Font::Impl::Page* Font::Impl::page(unsigned int characterSize)
 {
     auto found = pages.find(characterSize);
     if (found == pages.end())
+    {
+        if (!setSize(characterSize) ||
+            !makeRoom(nullptr, priv::GlyphPage::initialTexels(characterSize)))
+            return nullptr;
         found = pages
                     .emplace(std::piecewise_construct, std::forward_as_tuple(characterSize),
                              std::forward_as_tuple(characterSize, smooth))
                     .first;
-    return found->second;
+    }
+    found->second.lastUse = ++useClock;
+    return &found->second;
+}
+
+bool Font::Impl::reserve(const priv::GlyphPage& keep, std::uint64_t texels)
+{
+    return makeRoom(&keep, texels);
+}
+
+bool Font::Impl::makeRoom(const priv::GlyphPage* keep, std::uint64_t texels)
+{
+    while (pageTexels + texels > MaximumTexels)
+    {
+        auto oldest = pages.end();
+        for (auto entry = pages.begin(); entry != pages.end(); ++entry)
+            if (&entry->second.atlas != keep &&
+                (oldest == pages.end() || entry->second.lastUse < oldest->second.lastUse))
+                oldest = entry;
+        if (oldest == pages.end())
+            return false;
+        pageTexels -= oldest->second.atlas.getTexels();
+        pages.erase(oldest);
+    }
+    pageTexels += texels;
+    return true;
+}
+
+const Texture& Font::Impl::emptyTexture()
+{
+    if (!noTexture)
+        noTexture.reset(new Texture);
+    return *noTexture;
 }
 
 Glyph Font::Impl::rasterise(Page& target, std::uint32_t codePoint, bool bold,
@@ -252,6 +335,26 @@ Glyph Font::Impl::rasterise(Page& target, std::uint32_t codePoint, bool bold,
     glyph.lsbDelta = static_cast<int>(slot->lsb_delta);
     glyph.rsbDelta = static_cast<int>(slot->rsb_delta);
 
+    // A picture larger than the glyph memory is refused before FreeType renders it.
+    if (scalable)
+    {
+        FT_BBox box;
+        FT_Outline_Get_CBox(&slot->outline, &box);
+        const double border =
+            2.0 * std::ceil(double(outlineThickness)) + 2.0 + 2 * priv::GlyphPage::Margin;
+        const double width = double(box.xMax - box.xMin) / 64.0 + border;
+        const double height = double(box.yMax - box.yMin) / 64.0 + border;
+        if (width * height > double(MaximumTexels))
+        {
+            err() << "Failed to rasterise character U+" << std::hex << std::uppercase << codePoint
+                  << std::dec << std::nouppercase << " at size " << currentSize
+                  << " (its picture of " << static_cast<unsigned long long>(width) << "x"
+                  << static_cast<unsigned long long>(height)
+                  << " pixels would exceed the font's glyph memory)" << std::endl;
+            return glyph;
+        }
+    }
+
     // The picture's place on the line and in the atlas.
     const auto place = [&](const FT_Bitmap& bitmap, int left, int top)
     {
@@ -260,7 +363,7 @@ Glyph Font::Impl::rasterise(Page& target, std::uint32_t codePoint, bool bold,
         glyph.bounds = FloatRect(static_cast<float>(left), static_cast<float>(-top),
                                  static_cast<float>(bitmap.width), static_cast<float>(bitmap.rows));
         const std::vector<unsigned char> coverage = coverageOf(bitmap);
-        glyph.textureRect = target.atlas.add(coverage.data(), bitmap.width, bitmap.rows);
+        glyph.textureRect = target.atlas.add(coverage.data(), bitmap.width, bitmap.rows, *this);
     };
 
     if (!outlined || !scalable)
@@ -293,11 +396,30 @@ Font::Font() : m_impl(new Impl)
 {
 }
 
-Font::~Font() = default;
+Font::~Font()
+{
+    if (m_link)
+        m_link->font = nullptr;
+}
 
-Font::Font(Font&& other) noexcept = default;
+Font::Font(Font&& other) noexcept : m_impl(std::move(other.m_impl)), m_link(std::move(other.m_link))
+{
+    if (m_link)
+        m_link->font = this;
+}
 
-Font& Font::operator=(Font&& right) noexcept = default;
+Font& Font::operator=(Font&& right) noexcept
+{
+    if (this == &right)
+        return *this;
+    if (m_link)
+        m_link->font = nullptr;
+    m_impl = std::move(right.m_impl);
+    m_link = std::move(right.m_link);
+    if (m_link)
+        m_link->font = this;
+    return *this;
+}
 
 Font::Impl& Font::impl() const
 {
@@ -332,6 +454,12 @@ bool Font::loadFromStream(InputStream& stream)
     return impl().load("from stream",
                        [&](std::vector<unsigned char>& data)
                        {
+                           // FreeType's sizes are longs, of 32 bits on Windows: a larger
+                           // stream is refused before it is read.
+                           const std::int64_t size = stream.getSize();
+                           if (size > std::numeric_limits<FT_Long>::max())
+                               return "stream of " + std::to_string(size) +
+                                      " bytes too large for FreeType";
                            return priv::readStreamBytes(stream, data);
                        });
 }
@@ -345,15 +473,28 @@ const Glyph& Font::getGlyph(std::uint32_t codePoint, unsigned int characterSize,
                             float outlineThickness) const
 {
     Impl& font = impl();
-    Impl::Page& page = font.page(characterSize);
+    Impl::Page* page = font.page(characterSize);
+    if (!page)
+        return font.noGlyph;
     const std::uint64_t key = glyphKey(codePoint, bold, outlineThickness);
-    const auto found = page.glyphs.find(key);
-    if (found != page.glyphs.end())
+    const auto found = page->glyphs.find(key);
+    if (found != page->glyphs.end())
         return found->second;
+    if (outlineThickness > maximumOutlineThickness(characterSize))
+    {
+        // Said once for a size and thickness, not at every glyph.
+        const std::pair<unsigned int, float> refused(characterSize, outlineThickness);
+        if (font.refusedOutline != refused)
+            err() << "Failed to outline the font's glyphs at size " << characterSize
+                  << " with a thickness of " << outlineThickness << " (the thickest is "
+                  << maximumOutlineThickness(characterSize) << ")" << std::endl;
+        font.refusedOutline = refused;
+        return font.noGlyph;
+    }
     Glyph glyph;
     if (font.setSize(characterSize))
-        glyph = font.rasterise(page, codePoint, bold, outlineThickness);
-    return page.glyphs.emplace(key, glyph).first->second;
+        glyph = font.rasterise(*page, codePoint, bold, outlineThickness);
+    return page->glyphs.emplace(key, glyph).first->second;
 }
 
 bool Font::hasGlyph(std::uint32_t codePoint) const
@@ -423,7 +564,9 @@ float Font::getUnderlineThickness(unsigned int characterSize) const
 
 const Texture& Font::getTexture(unsigned int characterSize) const
 {
-    return impl().page(characterSize).atlas.getTexture();
+    Impl& font = impl();
+    Impl::Page* page = font.page(characterSize);
+    return page ? page->atlas.getTexture() : font.emptyTexture();
 }
 
 void Font::setSmooth(bool smooth)
@@ -439,4 +582,34 @@ bool Font::isSmooth() const
     return impl().smooth;
 }
 
+} // namespace zk
+
+namespace zk
+{
+namespace priv
+{
+
+std::shared_ptr<FontLink> FontLink::of(const Font& font)
+{
+    if (!font.m_link)
+    {
+        font.m_link = std::make_shared<FontLink>();
+        font.m_link->font = &font;
+    }
+    return font.m_link;
+}
+
+std::uint64_t FontLink::pageId(const Font& font, unsigned int characterSize)
+{
+    const Font::Impl& state = font.impl();
+    const auto found = state.pages.find(characterSize);
+    return found != state.pages.end() ? found->second.id : state.loadId;
+}
+
+std::uint64_t FontLink::texels(const Font& font)
+{
+    return font.impl().pageTexels;
+}
+
+} // namespace priv
 } // namespace zk

@@ -3,7 +3,9 @@
 #include <zk/Err.hpp>
 
 #include <algorithm>
+#include <cstring>
 #include <ostream>
+#include <string>
 
 namespace zk
 {
@@ -15,8 +17,8 @@ namespace
 
 unsigned int initialSide(unsigned int characterSize)
 {
-    const unsigned long long cells = 8ull * (characterSize + 2 * GlyphPage::Margin);
-    unsigned int side = 128;
+    const unsigned long long cells = 4ull * (characterSize + 2 * GlyphPage::Margin);
+    unsigned int side = 64;
     while (side < cells && side < 1024)
         side *= 2;
     return side;
@@ -24,56 +26,78 @@ unsigned int initialSide(unsigned int characterSize)
 
 } // namespace
 
-GlyphPage::GlyphPage(unsigned int characterSize, bool smooth)
-    : m_width(initialSide(characterSize)), m_height(m_width), m_nextRow(4)
+std::uint64_t GlyphPage::initialTexels(unsigned int characterSize)
 {
-    m_pixels.assign(std::size_t(m_width) * m_height * 4, 0);
-    // Transparent white, so that smoothing at a picture's edge blends towards white.
-    for (std::size_t i = 0; i < m_pixels.size(); i += 4)
-        m_pixels[i] = m_pixels[i + 1] = m_pixels[i + 2] = 255;
+    const std::uint64_t side = initialSide(characterSize);
+    return side * side;
+}
+
+GlyphPage::GlyphPage(unsigned int characterSize, bool smooth)
+    : m_smooth(smooth), m_width(initialSide(characterSize)), m_height(m_width), m_nextRow(4)
+{
+    m_coverage.assign(std::size_t(m_width) * m_height, 0);
     for (unsigned int y = 0; y < 2; ++y)
         for (unsigned int x = 0; x < 2; ++x)
-            m_pixels[(std::size_t(y) * m_width + x) * 4 + 3] = 255;
-    m_texture.setSmooth(smooth);
+            m_coverage[std::size_t(y) * m_width + x] = 255;
+}
+
+void GlyphPage::upload(unsigned int top, unsigned int bottom)
+{
+    // White, so that smoothing at a picture's edge blends towards white, with the coverage in
+    // alpha.
+    const std::size_t begin = std::size_t(top) * m_width;
+    const std::size_t end = std::size_t(bottom) * m_width;
+    std::vector<std::uint32_t> texels(end - begin);
+    const unsigned char white[4] = {255, 255, 255, 0};
+    std::uint32_t pattern = 0;
+    std::memcpy(&pattern, white, sizeof(pattern));
+    const int alphaShift = pattern == 0x00FFFFFFu ? 24 : 0; // where the fourth byte lies
+    for (std::size_t i = begin; i < end; ++i)
+        texels[i - begin] = pattern | (std::uint32_t(m_coverage[i]) << alphaShift);
+    m_texture->update(reinterpret_cast<const unsigned char*>(texels.data()), m_width, bottom - top,
+                      0, top);
 }
 
 const Texture& GlyphPage::getTexture()
 {
-    if (m_texture.getSize() != Vector2u(m_width, m_height))
+    if (!m_texture)
     {
-        if (m_texture.create(m_width, m_height))
-            m_texture.update(m_pixels.data());
+        m_texture.reset(new Texture);
+        m_texture->setSmooth(m_smooth);
+    }
+    if (m_texture->getSize() != Vector2u(m_width, m_height))
+    {
+        if (m_texture->create(m_width, m_height))
+            upload(0, m_height);
     }
     else if (m_dirtyTop != m_dirtyBottom)
     {
-        m_texture.update(&m_pixels[std::size_t(m_dirtyTop) * m_width * 4], m_width,
-                         m_dirtyBottom - m_dirtyTop, 0, m_dirtyTop);
+        upload(m_dirtyTop, m_dirtyBottom);
     }
     m_dirtyTop = m_dirtyBottom = 0;
-    return m_texture;
+    return *m_texture;
 }
 
 void GlyphPage::setSmooth(bool smooth)
 {
-    m_texture.setSmooth(smooth);
+    m_smooth = smooth;
+    if (m_texture)
+        m_texture->setSmooth(smooth);
 }
 
-IntRect GlyphPage::add(const unsigned char* coverage, unsigned int width, unsigned int height)
+IntRect GlyphPage::add(const unsigned char* coverage, unsigned int width, unsigned int height,
+                       Budget& budget)
 {
     const unsigned int paddedWidth = width + 2 * Margin;
     const unsigned int paddedHeight = height + 2 * Margin;
     unsigned int x = 0;
     unsigned int y = 0;
-    if (!findRoom(paddedWidth, paddedHeight, x, y))
+    if (!findRoom(paddedWidth, paddedHeight, x, y, budget))
         return IntRect();
 
     for (unsigned int row = 0; row < height; ++row)
-    {
-        unsigned char* pixel =
-            &m_pixels[((std::size_t(y) + Margin + row) * m_width + x + Margin) * 4];
-        for (unsigned int column = 0; column < width; ++column, pixel += 4)
-            pixel[3] = coverage[std::size_t(row) * width + column];
-    }
+        std::memcpy(&m_coverage[(std::size_t(y) + Margin + row) * m_width + x + Margin],
+                    &coverage[std::size_t(row) * width], width);
     if (m_dirtyTop == m_dirtyBottom)
     {
         m_dirtyTop = y;
@@ -88,62 +112,68 @@ IntRect GlyphPage::add(const unsigned char* coverage, unsigned int width, unsign
                    static_cast<int>(width), static_cast<int>(height));
 }
 
-bool GlyphPage::findRoom(unsigned int width, unsigned int height, unsigned int& x, unsigned int& y)
+bool GlyphPage::findRoom(unsigned int width, unsigned int height, unsigned int& x, unsigned int& y,
+                         Budget& budget)
 {
-    // The row of the closest height that has room, among rows at most a third taller.
-    Row* best = nullptr;
-    for (Row& row : m_rows)
+    for (;;)
     {
-        if (row.height < height || row.height > height + height / 3 || row.width + width > m_width)
-            continue;
-        if (!best || row.height < best->height)
-            best = &row;
-    }
-    if (!best)
-    {
-        // A new row, a little taller than the picture so that similar ones share it.
+        // The row of the closest height that has room, among rows at most a third taller.
+        Row* best = nullptr;
+        for (Row& row : m_rows)
+        {
+            if (row.height < height || row.height > height + height / 3 ||
+                row.width + width > m_width)
+                continue;
+            if (!best || row.height < best->height)
+                best = &row;
+        }
+        // Else a new row, a little taller than the picture so that similar ones share it.
         const unsigned int rowHeight = height + height / 10;
-        if (!grow(width, m_nextRow + rowHeight))
+        if (!best && width <= m_width && m_nextRow + rowHeight <= m_height)
+        {
+            m_rows.push_back(Row{m_nextRow, rowHeight, 0});
+            m_nextRow += rowHeight;
+            best = &m_rows.back();
+        }
+        if (best)
+        {
+            x = best->width;
+            y = best->top;
+            best->width += width;
+            return true;
+        }
+        if (!grow(width, budget))
             return false;
-        m_rows.push_back(Row{m_nextRow, rowHeight, 0});
-        m_nextRow += rowHeight;
-        best = &m_rows.back();
     }
-    x = best->width;
-    y = best->top;
-    best->width += width;
-    return true;
 }
 
-bool GlyphPage::grow(unsigned int neededWidth, unsigned int neededHeight)
+bool GlyphPage::grow(unsigned int neededWidth, Budget& budget)
 {
-    if (neededWidth <= m_width && neededHeight <= m_height)
-        return true;
+    // The width doubles when the picture is wider than the page or the page is taller than
+    // wide (rows then take more), else the height.
+    const bool wider = neededWidth > m_width || m_width < m_height;
+    const unsigned int width = wider ? m_width * 2 : m_width;
+    const unsigned int height = wider ? m_height : m_height * 2;
     const unsigned int maximum = Texture::getMaximumSize();
-    unsigned int width = m_width;
-    unsigned int height = m_height;
-    // Both sides double, as far as the largest size allows, until the area fits.
-    while (width < neededWidth || height < neededHeight)
+    const auto refuse = [&](const std::string& reason)
     {
-        if ((width < neededWidth && width * 2 > maximum) ||
-            (height < neededHeight && height * 2 > maximum))
-        {
-            err() << "Failed to add a glyph to the font: its texture would exceed the largest "
-                     "size of "
-                  << maximum << " pixels" << std::endl;
-            return false;
-        }
-        width = std::min(width * 2, std::max(width, maximum));
-        height = std::min(height * 2, std::max(height, maximum));
-    }
+        if (!m_refusalSaid)
+            err() << "Failed to add a glyph to the font: " << reason << std::endl;
+        m_refusalSaid = true;
+        return false;
+    };
+    if (width > maximum || height > maximum)
+        return refuse("its texture would exceed the largest size of " + std::to_string(maximum) +
+                      " pixels");
+    if (!budget.reserve(*this, std::uint64_t(width) * height - getTexels()))
+        return refuse("its pages would exceed the font's glyph memory of " +
+                      std::to_string(Budget::MaximumTexels * 4 >> 20) + " MiB");
 
-    std::vector<unsigned char> pixels(std::size_t(width) * height * 4, 0);
-    for (std::size_t i = 0; i < pixels.size(); i += 4)
-        pixels[i] = pixels[i + 1] = pixels[i + 2] = 255;
+    std::vector<unsigned char> coverage(std::size_t(width) * height, 0);
     for (unsigned int row = 0; row < m_height; ++row)
-        std::copy_n(&m_pixels[std::size_t(row) * m_width * 4], std::size_t(m_width) * 4,
-                    &pixels[std::size_t(row) * width * 4]);
-    m_pixels.swap(pixels);
+        std::memcpy(&coverage[std::size_t(row) * width], &m_coverage[std::size_t(row) * m_width],
+                    m_width);
+    m_coverage.swap(coverage);
     m_width = width;
     m_height = height;
     return true;

@@ -1,5 +1,8 @@
 #include <zk/Text.hpp>
 
+#include "text/FontLink.hpp"
+
+#include <zk/Err.hpp>
 #include <zk/Font.hpp>
 #include <zk/RenderTarget.hpp>
 #include <zk/Texture.hpp>
@@ -7,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <ostream>
 
 namespace zk
 {
@@ -167,8 +171,14 @@ void addLine(std::vector<Vertex>& vertices, float length, float baseline, const 
 Text::Text() = default;
 
 Text::Text(const String& string, const Font& font, unsigned int characterSize)
-    : m_string(string), m_font(&font), m_characterSize(characterSize), m_geometryNeedUpdate(true)
+    : m_string(string), m_font(priv::FontLink::of(font)), m_characterSize(characterSize),
+      m_geometryNeedUpdate(true)
 {
+}
+
+const Font* Text::getFont() const
+{
+    return m_font ? m_font->font : nullptr;
 }
 
 void Text::setString(const String& string)
@@ -181,9 +191,9 @@ void Text::setString(const String& string)
 
 void Text::setFont(const Font& font)
 {
-    if (m_font == &font)
+    if (getFont() == &font)
         return;
-    m_font = &font;
+    m_font = priv::FontLink::of(font);
     m_geometryNeedUpdate = true;
 }
 
@@ -245,10 +255,11 @@ void Text::setOutlineThickness(float thickness)
 
 Vector2f Text::findCharacterPos(std::size_t index) const
 {
-    if (!m_font)
+    const Font* font = getFont();
+    if (!font)
         return Vector2f();
     const bool bold = (m_style & Bold) != 0;
-    const PenSpacing spacing(*m_font, m_characterSize, bold, m_letterSpacingFactor,
+    const PenSpacing spacing(*font, m_characterSize, bold, m_letterSpacingFactor,
                              m_lineSpacingFactor);
     Vector2f pen;
     std::uint32_t previous = 0;
@@ -256,13 +267,13 @@ Vector2f Text::findCharacterPos(std::size_t index) const
     for (std::size_t i = 0; i < end; ++i)
     {
         const std::uint32_t current = m_string[i];
-        spacing.kern(*m_font, m_characterSize, bold, previous, current, pen);
+        spacing.kern(*font, m_characterSize, bold, previous, current, pen);
         if (!spacing.moveOverBlank(current, pen))
-            pen.x += m_font->getGlyph(current, m_characterSize, bold).advance + spacing.letter;
+            pen.x += font->getGlyph(current, m_characterSize, bold).advance + spacing.letter;
     }
     // The character itself stands where its kerning with the one before puts it.
     if (end < m_string.getSize())
-        spacing.kern(*m_font, m_characterSize, bold, previous, m_string[end], pen);
+        spacing.kern(*font, m_characterSize, bold, previous, m_string[end], pen);
     return getTransform().transformPoint(pen);
 }
 
@@ -285,13 +296,22 @@ const std::vector<Vertex>& Text::getVertices() const
 
 void Text::draw(RenderTarget& target, RenderStates states) const
 {
-    if (!m_font)
+    const Font* font = getFont();
+    if (!font)
+    {
+        static bool warned = false;
+        if (m_font && !warned)
+        {
+            err() << "Failed to draw text: its font was destroyed" << std::endl;
+            warned = true;
+        }
         return;
+    }
     ensureGeometryUpdate();
     if (m_vertices.empty())
         return;
     states.transform *= getTransform();
-    states.texture = &m_font->getTexture(m_characterSize);
+    states.texture = &font->getTexture(m_characterSize);
     target.draw(m_vertices.data(), m_vertices.size(), PrimitiveType::Triangles, states);
 }
 
@@ -305,11 +325,12 @@ void Text::recolour() const
 
 void Text::ensureGeometryUpdate() const
 {
-    if (!m_font)
+    const Font* font = getFont();
+    if (!font)
         return;
-    // A page that took new glyphs (for this text or another) may have grown or been refilled.
-    if (!m_geometryNeedUpdate &&
-        m_font->getTexture(m_characterSize).getCacheId() == m_fontTextureId)
+    // Glyphs keep their place in their page as it grows: only a page dropped (or the font
+    // loaded again) moves them.
+    if (!m_geometryNeedUpdate && priv::FontLink::pageId(*font, m_characterSize) == m_pageId)
         return;
     m_geometryNeedUpdate = false;
     m_vertices.clear();
@@ -317,7 +338,7 @@ void Text::ensureGeometryUpdate() const
     m_bounds = FloatRect();
     if (m_string.isEmpty())
     {
-        m_fontTextureId = m_font->getTexture(m_characterSize).getCacheId();
+        m_pageId = priv::FontLink::pageId(*font, m_characterSize);
         return;
     }
 
@@ -326,11 +347,11 @@ void Text::ensureGeometryUpdate() const
     const bool struck = (m_style & StrikeThrough) != 0;
     const float shear = (m_style & Italic) != 0 ? italicShear : 0.f;
     const float outline = m_outlineThickness > 0.f ? m_outlineThickness : 0.f;
-    const PenSpacing spacing(*m_font, m_characterSize, bold, m_letterSpacingFactor,
+    const PenSpacing spacing(*font, m_characterSize, bold, m_letterSpacingFactor,
                              m_lineSpacingFactor);
-    const float underlineOffset = m_font->getUnderlinePosition(m_characterSize);
-    const float underlineThickness = m_font->getUnderlineThickness(m_characterSize);
-    const FloatRect xBounds = m_font->getGlyph(U'x', m_characterSize, bold).bounds;
+    const float underlineOffset = font->getUnderlinePosition(m_characterSize);
+    const float underlineThickness = font->getUnderlineThickness(m_characterSize);
+    const FloatRect xBounds = font->getGlyph(U'x', m_characterSize, bold).bounds;
     const float strikeOffset = xBounds.top + xBounds.height / 2.f;
 
     std::vector<Vertex> outlineVertices;
@@ -356,7 +377,7 @@ void Text::ensureGeometryUpdate() const
     std::uint32_t previous = 0;
     for (const std::uint32_t current : m_string)
     {
-        spacing.kern(*m_font, m_characterSize, bold, previous, current, pen);
+        spacing.kern(*font, m_characterSize, bold, previous, current, pen);
         if (current == U'\n')
             addLines(pen.x, pen.y);
         const float lineStart = pen.x;
@@ -371,8 +392,8 @@ void Text::ensureGeometryUpdate() const
         }
         if (outline > 0.f)
             addGlyphQuad(outlineVertices, pen, m_outlineColor,
-                         m_font->getGlyph(current, m_characterSize, bold, outline), shear, extent);
-        const Glyph& glyph = m_font->getGlyph(current, m_characterSize, bold);
+                         font->getGlyph(current, m_characterSize, bold, outline), shear, extent);
+        const Glyph& glyph = font->getGlyph(current, m_characterSize, bold);
         addGlyphQuad(m_vertices, pen, m_fillColor, glyph, shear, extent);
         pen.x += glyph.advance + spacing.letter;
     }
@@ -381,7 +402,7 @@ void Text::ensureGeometryUpdate() const
     m_outlineVertexCount = outlineVertices.size();
     m_vertices.insert(m_vertices.begin(), outlineVertices.begin(), outlineVertices.end());
     m_bounds = extent.rect();
-    m_fontTextureId = m_font->getTexture(m_characterSize).getCacheId();
+    m_pageId = priv::FontLink::pageId(*font, m_characterSize);
 }
 
 } // namespace zk

@@ -14,11 +14,26 @@ namespace zk
 class InputStream;
 class Texture;
 
-/// A TrueType or OpenType font, read through FreeType. Glyphs are rasterised on demand, for each
-/// character size into an atlas texture of that size (a page) that grows as glyphs are added.
-/// A font keeps its own copy of the font file's bytes. It is not shared between threads: every
-/// query may rasterise a glyph. A Text keeps a pointer to its font, which must outlive it and
-/// stay at its address (a moved-from font is empty).
+namespace priv
+{
+struct FontLink;
+}
+
+/// A TrueType or OpenType font, read through FreeType (WOFF2 files are not read by this build).
+/// Glyphs are rasterised on demand, for each character size into an atlas texture of that size
+/// (a page) that starts small and grows as glyphs are added. A font keeps its own copy of the
+/// font file's bytes. It is not shared between threads: every query may rasterise a glyph.
+///
+/// Glyph memory is bounded: the pages of a font hold at most 16 Mi texels together (64 MiB of
+/// textures, and a quarter of that again for their coverage kept in memory). When a page needs
+/// more, the pages of the sizes least recently used are dropped; their glyphs are rasterised
+/// again when asked for, and texts that used them are laid out again when next drawn. A glyph
+/// the budget cannot hold even then is refused with a message and drawn as nothing.
+///
+/// Texts follow their font when it moves (into another variable, or as a growing
+/// std::vector<Font> moves its elements). A font must outlive the texts that use it: once it is
+/// destroyed (or assigned another font) they draw nothing, and drawing one says so once on the
+/// error stream.
 class ZK_GRAPHICS_API Font
 {
 public:
@@ -32,10 +47,12 @@ public:
     /// An empty font: no glyphs, metrics of zero.
     Font();
     ~Font();
-    /// Takes the other font's glyphs and pages; the other font is left empty.
+    /// Takes the other font's glyphs and pages, and the texts that use it; the other font is
+    /// left empty.
     /// \param other The font moved from.
     Font(Font&& other) noexcept;
-    /// Takes the other font's glyphs and pages; the other font is left empty.
+    /// Takes the other font's glyphs and pages, and the texts that use it; the other font is
+    /// left empty. Texts that used this font draw nothing from then on.
     /// \param right The font moved from.
     /// \return This font.
     Font& operator=(Font&& right) noexcept;
@@ -56,7 +73,8 @@ public:
     bool loadFromMemory(const void* data, std::size_t sizeInBytes);
 
     /// Reads a font file from a stream, from its start to its end. On failure as loadFromFile,
-    /// with `Failed to load font from stream (<reason>)`.
+    /// with `Failed to load font from stream (<reason>)`; a stream larger than FreeType can
+    /// address (2 GiB less a byte on Windows) is refused before it is read.
     /// \param stream The stream, read during the call only.
     /// \return True when the font was read.
     bool loadFromStream(InputStream& stream);
@@ -73,7 +91,10 @@ public:
     /// \param bold Whether the outline is thickened.
     /// \param outlineThickness The width of the outline drawn around the glyph instead of its
     ///        fill, in pixels; 0 for the glyph itself.
-    /// \return The glyph, which stays valid as long as the font is not loaded again.
+    ///        At most the character size or 16, whichever is larger: a thicker one gives empty
+    ///        glyphs, and a message the first time.
+    /// \return The glyph, which stays valid until the font is loaded again or the size's page
+    ///         is dropped (when other sizes need its memory).
     const Glyph& getGlyph(std::uint32_t codePoint, unsigned int characterSize, bool bold,
                           float outlineThickness = 0.f) const;
 
@@ -123,11 +144,14 @@ public:
     bool isSmooth() const;
 
 private:
+    friend struct priv::FontLink;
     struct Impl;
     // The state, made again on first use after a move.
     Impl& impl() const;
 
     mutable std::unique_ptr<Impl> m_impl;
+    // What texts hold: it follows the font when the font moves.
+    mutable std::shared_ptr<priv::FontLink> m_link;
 };
 
 } // namespace zk

@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace zk
@@ -18,11 +19,18 @@ namespace zk
 
 class Font;
 
+namespace priv
+{
+struct FontLink;
+}
+
 /// A string drawn in a font at a character size, positioned like any transformable. The text
-/// does not own its font, which must outlive it. Lines break at a new line character, tabs move
-/// to the next multiple of four spaces, carriage returns are ignored; a character the font lacks is
-/// drawn as the font's missing glyph. The first line's baseline lies one character size below the
-/// origin. The whole text, outline and lines included, is drawn in one draw call.
+/// does not own its font, which must outlive it; it follows the font when the font is moved. A
+/// text whose font was destroyed draws nothing (and says so once on the error stream). Lines break
+/// at a new line character, tabs move to the next multiple of four spaces, carriage returns are
+/// ignored; a character the font lacks is drawn as the font's missing glyph. The first line's
+/// baseline lies one character size below the origin. The whole text, outline and lines included,
+/// is drawn in one draw call.
 class ZK_GRAPHICS_API Text : public Drawable, public Transformable
 {
 public:
@@ -69,8 +77,8 @@ public:
 
     /// \return The characters.
     const String& getString() const { return m_string; }
-    /// \return The font, or null when the text has none.
-    const Font* getFont() const { return m_font; }
+    /// \return The font, or null when the text has none or its font was destroyed.
+    const Font* getFont() const;
     /// \return The size in pixels.
     unsigned int getCharacterSize() const { return m_characterSize; }
     /// \return The line spacing factor.
@@ -113,7 +121,7 @@ private:
     void recolour() const;
 
     String m_string;
-    const Font* m_font = nullptr;
+    std::shared_ptr<priv::FontLink> m_font; // the font wherever it moves, null without one
     unsigned int m_characterSize = 30;
     float m_letterSpacingFactor = 1.f;
     float m_lineSpacingFactor = 1.f;
@@ -126,7 +134,7 @@ private:
     mutable std::size_t m_outlineVertexCount = 0;
     mutable FloatRect m_bounds;
     mutable bool m_geometryNeedUpdate = false;
-    mutable std::uint64_t m_fontTextureId = 0;
+    mutable std::uint64_t m_pageId = 0; // of the font's page the vertices were laid out on
 };
 
 } // namespace zk

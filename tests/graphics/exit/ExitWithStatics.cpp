@@ -1,11 +1,15 @@
 // Leaves library objects in statics that were built before the library's own state, so that
 // they are destroyed after it at exit, then returns from main: the process must end. Run by
 // ExitTest, one case per process, named by the argument.
+#include "graphics/text/FontFiles.hpp"
+
 #include <zk/Context.hpp>
+#include <zk/Font.hpp>
 #include <zk/Image.hpp>
 #include <zk/RenderTexture.hpp>
 #include <zk/RenderWindow.hpp>
 #include <zk/Shader.hpp>
+#include <zk/Text.hpp>
 #include <zk/Texture.hpp>
 
 #include <cstdio>
@@ -17,17 +21,29 @@
 namespace
 {
 
-// Built before main, empty until main fills them.
+// Built before main, empty until main fills them (the fonts: until main loads them).
 std::vector<zk::Texture> textures;
 std::unique_ptr<zk::RenderTexture> renderTexture;
 std::unique_ptr<zk::RenderWindow> window;
 std::unique_ptr<zk::Context> context;
 std::unique_ptr<zk::Shader> shader;
+zk::Font font;
 
 std::vector<zk::Texture>& localTextures()
 {
     static std::vector<zk::Texture> held;
     return held;
+}
+
+zk::Font& localFont()
+{
+    static zk::Font held;
+    return held;
+}
+
+bool loadAndAsk(zk::Font& into)
+{
+    return into.loadFromFile(sansPath()) && into.getGlyph(U'A', 30, false).advance > 0.f;
 }
 
 zk::Image picture()
@@ -81,6 +97,20 @@ bool run(const std::string& which)
     {
         context = std::make_unique<zk::Context>();
         return loadInto(textures);
+    }
+    if (which == "font")
+        return loadAndAsk(font);
+    if (which == "local-font")
+        return loadAndAsk(localFont());
+    if (which == "drawn-font")
+    {
+        // The font's page uploaded and drawn into a window that is gone by the end.
+        if (!loadAndAsk(localFont()))
+            return false;
+        zk::RenderWindow drawn(zk::VideoMode(64, 32, 32), "exit test", zk::Style::None);
+        drawn.draw(zk::Text(zk::String("Exit"), localFont(), 20));
+        drawn.display();
+        return true;
     }
     if (which == "shader")
     {

@@ -7,10 +7,15 @@
 #include <zk/Image.hpp>
 #include <zk/Texture.hpp>
 
+#include "support/ProcessObjects.hpp"
+
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <limits>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -41,6 +46,22 @@ std::vector<unsigned char> withoutUnicodeMap(std::vector<unsigned char> bytes)
     return bytes;
 }
 
+// The font without its hinting programs, which FreeType then hints with its auto-hinter: that
+// moves the glyphs' sides, and says by how much in their deltas.
+std::vector<unsigned char> withoutHintingPrograms(std::vector<unsigned char> bytes)
+{
+    const std::size_t maxp = tableOffset(bytes, "maxp");
+    bytes[maxp + 26] = bytes[maxp + 27] = 0; // the largest glyph program
+    const unsigned int tables = (unsigned(bytes[4]) << 8) | bytes[5];
+    for (unsigned int i = 0; i < tables; ++i)
+    {
+        unsigned char* tag = &bytes[12 + i * 16];
+        if (std::string(tag, tag + 4) == "fpgm" || std::string(tag, tag + 4) == "prep")
+            tag[3] = 'x';
+    }
+    return bytes;
+}
+
 std::string writeTemporary(const std::string& name, const std::vector<unsigned char>& bytes)
 {
     std::FILE* file = std::fopen(name.c_str(), "wb");
@@ -58,6 +79,29 @@ void expectSameGlyph(const zk::Glyph& actual, const zk::Glyph& expected)
     EXPECT_EQ(actual.bounds, expected.bounds);
     EXPECT_EQ(actual.textureRect.width, expected.textureRect.width);
     EXPECT_EQ(actual.textureRect.height, expected.textureRect.height);
+}
+
+// A stream that says it holds more bytes than FreeType's sizes (32-bit longs on Windows) can
+// count, and counts the reads asked of it.
+class HugeStream : public zk::InputStream
+{
+public:
+    std::int64_t read(void*, std::int64_t) override
+    {
+        ++reads;
+        return 0;
+    }
+    std::int64_t seek(std::int64_t position) override { return position; }
+    std::int64_t tell() override { return 0; }
+    std::int64_t getSize() override { return std::int64_t(3) << 30; }
+
+    int reads = 0;
+};
+
+// The bytes the process committed, which the pictures kept in memory count in.
+std::size_t committedBytes()
+{
+    return countProcessObjects().committedBytes;
 }
 
 std::vector<unsigned char> alphaOf(const zk::Image& image, const IntRect& rect)
@@ -117,6 +161,9 @@ TEST(Font, FailuresEmptyTheFontAndSayWhy)
         std::function<bool(Font&)> load;
         std::string message;
     };
+    // A WOFF2 header: its signature, flavour and length, then zeros.
+    std::vector<unsigned char> woff2 = {'w', 'O', 'F', '2', 0, 1, 0, 0, 0, 0, 0, 48};
+    woff2.resize(48, 0);
     const std::string missing = "no-such-font.ttf";
     const std::string textFile = writeTemporary("font-test-text.ttf", text);
     const std::string noUnicodeFile = writeTemporary("font-test-roman.ttf", noUnicode);
@@ -166,6 +213,22 @@ TEST(Font, FailuresEmptyTheFontAndSayWhy)
          "Failed to load font from memory (truncated file: table '" + lastTable +
              "' ends at byte " + std::to_string(bytes.size()) + " of " +
              std::to_string(tail.size()) + ")\n"},
+        {"a WOFF2 file",
+         [&](Font& font)
+         {
+             return font.loadFromMemory(woff2.data(), woff2.size());
+         },
+         "Failed to load font from memory (WOFF2 font, which this build cannot read)\n"},
+        {"a stream larger than FreeType can read",
+         [&](Font& font)
+         {
+             HugeStream stream;
+             const bool loaded = font.loadFromStream(stream);
+             EXPECT_EQ(stream.reads, 0);
+             return loaded;
+         },
+         "Failed to load font from stream (stream of 3221225472 bytes too large for "
+         "FreeType)\n"},
         {"all but the last byte, from a stream",
          [&](Font& font)
          {
@@ -270,6 +333,46 @@ TEST(Font, KerningIsFreeTypesWithTheHintingShifts)
     EXPECT_EQ(font.getKerning(0, U'V', size), 0.f);
 }
 
+TEST(Font, KerningMovesByAPixelWhereTheHintingShiftedTheSides)
+{
+    const std::string path =
+        writeTemporary("font-test-autohinted.ttf", withoutHintingPrograms(readFile(sansPath())));
+    Font font;
+    ASSERT_TRUE(font.loadFromFile(path));
+    // Pairs whose facing sides the hinting moved more than half a pixel apart (the second
+    // drawn a pixel closer) or together (a pixel further), found at sizes where it happens.
+    const std::u32string letters = U"AVTWYLPaeovwyr.,";
+    int closer = 0;
+    int further = 0;
+    for (unsigned int size = 11; size <= 40; ++size)
+    {
+        const FreeTypeReference reference(path, size);
+        ASSERT_TRUE(reference.isOpen());
+        for (const char32_t first : letters)
+            for (const char32_t second : letters)
+            {
+                const long shift =
+                    reference.glyph(first).rsbDelta - reference.glyph(second).lsbDelta;
+                const float kerning = float(reference.kerning(first, second)) / 64.f;
+                if (shift > 32)
+                {
+                    ++closer;
+                    EXPECT_EQ(font.getKerning(first, second, size), kerning - 1.f)
+                        << char(first) << char(second) << " at " << size;
+                }
+                else if (shift < -31)
+                {
+                    ++further;
+                    EXPECT_EQ(font.getKerning(first, second, size), kerning + 1.f)
+                        << char(first) << char(second) << " at " << size;
+                }
+            }
+    }
+    EXPECT_GT(closer, 10);
+    EXPECT_GT(further, 10);
+    std::remove(path.c_str());
+}
+
 TEST(Font, MissingCharactersGiveTheMissingGlyph)
 {
     Font font;
@@ -361,4 +464,72 @@ TEST(Font, SizesBeyondTheLargestGiveEmptyGlyphsAndOneMessage)
     const zk::Glyph& large = font.getGlyph(U'.', 4096, false);
     EXPECT_GT(large.textureRect.width, 300);
     EXPECT_GT(font.getGlyph(U'A', 12, false).advance, 0.f);
+}
+
+TEST(Font, RefusedSizesAndOutlinesAllocateNothing)
+{
+    Font font;
+    ASSERT_TRUE(font.loadFromFile(sansPath()));
+    EXPECT_GT(font.getGlyph(U'A', 30, false).advance, 0.f);
+    const std::size_t before = committedBytes();
+    const std::string messages = captureStderr(
+        [&]
+        {
+            EXPECT_EQ(font.getGlyph(U'A', 5000, false).textureRect, IntRect());
+            EXPECT_EQ(font.getTexture(5000).getSize(), zk::Vector2u());
+            // Thicker than the size: refused for the size and thickness, once.
+            for (std::uint32_t capital = U'A'; capital <= U'Z'; ++capital)
+                EXPECT_EQ(font.getGlyph(capital, 30, false, 5000.f).textureRect, IntRect());
+            // A picture larger than the glyph memory, refused before it is rendered.
+            EXPECT_EQ(font.getGlyph(U'W', 4096, false, 4096.f).textureRect, IntRect());
+        });
+    const std::string sizeRefused =
+        "Failed to set the font's character size to 5000 (the largest is 4096)\n";
+    const std::string outlineRefused = "Failed to outline the font's glyphs at size 30 with a "
+                                       "thickness of 5000 (the thickest is 30)\n";
+    ASSERT_EQ(messages.substr(0, sizeRefused.size() + outlineRefused.size()),
+              sizeRefused + outlineRefused);
+    EXPECT_TRUE(std::regex_match(messages.substr(sizeRefused.size() + outlineRefused.size()),
+                                 std::regex("Failed to rasterise character U\\+57 at size 4096 "
+                                            "\\(its picture of [0-9]+x[0-9]+ pixels would "
+                                            "exceed the font's glyph memory\\)\n")))
+        << messages;
+    EXPECT_LT(committedBytes(), before + (64u << 20));
+    // The outline within its bound is drawn.
+    EXPECT_GT(font.getGlyph(U'A', 30, false, 30.f).textureRect.width, 60);
+}
+
+TEST(Font, PagesStartSmall)
+{
+    Font font;
+    ASSERT_TRUE(font.loadFromFile(sansPath()));
+    for (unsigned int size : {12u, 30u, 60u})
+    {
+        font.getGlyph(U'A', size, false);
+        const zk::Vector2u page = font.getTexture(size).getSize();
+        EXPECT_LE(std::uint64_t(page.x) * page.y, 16ull * (size + 4) * (size + 4) * 4) << size;
+    }
+}
+
+TEST(Font, GlyphMemoryStaysWithinItsBudget)
+{
+    Font font;
+    ASSERT_TRUE(font.loadFromFile(sansPath()));
+    // 256 sizes, each with a page of a mebitexel or more: a gibibyte together. Under Wine the
+    // driver's copies of the textures are committed by the process too.
+    const std::size_t before = committedBytes();
+    for (unsigned int size = 150; size < 150 + 256; ++size)
+    {
+        EXPECT_GT(font.getGlyph(U'W', size, false).textureRect.width, 0) << size;
+        font.getTexture(size);
+    }
+    EXPECT_LT(committedBytes(), before + (320u << 20));
+
+    // The sizes dropped first come back as they were.
+    const FreeTypeReference reference(sansPath(), 150);
+    const FreeTypeReference::Glyph expected = reference.glyph(U'W');
+    const zk::Glyph& glyph = font.getGlyph(U'W', 150, false);
+    EXPECT_EQ(glyph.bounds, FloatRect(float(expected.left), float(-expected.top),
+                                      float(expected.width), float(expected.rows)));
+    EXPECT_EQ(alphaOf(font.getTexture(150).copyToImage(), glyph.textureRect), expected.coverage);
 }

@@ -1,7 +1,11 @@
 #include "graphics/text/FontFiles.hpp"
 #include "graphics/text/FreeTypeReference.hpp"
+#include "graphics/AllocationCounter.hpp"
+#include "graphics/CapturedStderr.hpp"
 #include "graphics/GlCallCounter.hpp"
 #include "graphics/RenderSupport.hpp"
+#include "text/FontLink.hpp"
+#include "text/GlyphPage.hpp"
 
 #include <zk/Font.hpp>
 #include <zk/Text.hpp>
@@ -11,7 +15,9 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 using zk::Color;
@@ -80,6 +86,12 @@ zk::Image drawn(zk::RenderWindow& window, const Text& text)
     window.clear(Color::Black);
     window.draw(text);
     return window.capture();
+}
+
+std::vector<unsigned char> pixelsOf(const zk::Image& image)
+{
+    return std::vector<unsigned char>(
+        image.getPixelsPtr(), image.getPixelsPtr() + image.getSize().x * image.getSize().y * 4);
 }
 
 // Where FreeType's own layout puts each character's pen, in 26.6, and the rectangle around the
@@ -457,8 +469,106 @@ TEST_F(TextTest, TextStaysRightWhenTheAtlasGrows)
     for (std::uint32_t character = 0x100; character < 0x300; ++character)
         font.getGlyph(character, size, false);
     ASSERT_NE(font.getTexture(size).getSize(), pageBefore);
-    const zk::Image after = drawn(*window, text);
-    EXPECT_EQ(
-        std::vector<unsigned char>(before.getPixelsPtr(), before.getPixelsPtr() + 200 * 60 * 4),
-        std::vector<unsigned char>(after.getPixelsPtr(), after.getPixelsPtr() + 200 * 60 * 4));
+    EXPECT_EQ(pixelsOf(drawn(*window, text)), pixelsOf(before));
+
+    // Sizes whose pages fill the glyph memory, the text's size least recently used: its page
+    // is dropped, and made again when the text is drawn.
+    const std::uint64_t page = zk::priv::FontLink::pageId(font, size);
+    for (unsigned int other = 150; other < 190; ++other)
+    {
+        font.getGlyph(U'W', other, false);
+        font.getTexture(other);
+    }
+    EXPECT_NE(zk::priv::FontLink::pageId(font, size), page);
+    EXPECT_EQ(pixelsOf(drawn(*window, text)), pixelsOf(before));
+    EXPECT_LE(zk::priv::FontLink::texels(font), zk::priv::GlyphPage::Budget::MaximumTexels);
+}
+
+TEST_F(TextTest, ItalicBoundsCoverTheInkFromFootToTop)
+{
+    auto window = makeRenderWindow(300, 100);
+    for (const char32_t* string : {U"l", U"Lid", U"fly"})
+    {
+        Text text(str(string), font, 48);
+        text.setStyle(Text::Italic);
+        text.setPosition(20.f, 5.f);
+        const Ink ink(drawn(*window, text));
+        const FloatRect bounds = text.getGlobalBounds();
+        ASSERT_GT(ink.count, 0);
+        // The smoothed edge of a slanted picture may reach a pixel beyond it.
+        EXPECT_LE(bounds.left, float(ink.left) + 1.f) << "foot left of the bounds";
+        EXPECT_GE(bounds.left + bounds.width, float(ink.right) - 1.f) << "top right of them";
+        EXPECT_LE(bounds.top, float(ink.top) + 1.f);
+        EXPECT_GE(bounds.top + bounds.height, float(ink.bottom) - 1.f);
+        // A slanted 'l' fills its slanted box: from the foot's corner to the top's.
+        if (string[0] == U'l' && string[1] == 0)
+        {
+            EXPECT_GE(bounds.left, float(ink.left) - 1.f) << "bounds wider than the ink";
+            EXPECT_LE(bounds.left + bounds.width, float(ink.right) + 1.f);
+        }
+    }
+}
+
+TEST_F(TextTest, TextsFollowTheirFontWhenItMoves)
+{
+    auto window = makeRenderWindow(200, 60);
+    Text reference(str(U"Moved"), font, 30);
+    reference.setPosition(5.f, 5.f);
+    const zk::Image expected = drawn(*window, reference);
+
+    // A growing vector moves its fonts to new storage.
+    std::vector<Font> fonts;
+    fonts.emplace_back();
+    ASSERT_TRUE(fonts.front().loadFromFile(sansPath()));
+    Text text(str(U"Moved"), fonts.front(), 30);
+    text.setPosition(5.f, 5.f);
+    EXPECT_EQ(pixelsOf(drawn(*window, text)), pixelsOf(expected));
+    for (int i = 0; i < 20; ++i)
+        fonts.emplace_back();
+    EXPECT_EQ(text.getFont(), &fonts.front());
+    EXPECT_EQ(pixelsOf(drawn(*window, text)), pixelsOf(expected));
+    Font moved(std::move(fonts.front()));
+    EXPECT_EQ(text.getFont(), &moved);
+    EXPECT_EQ(pixelsOf(drawn(*window, text)), pixelsOf(expected));
+}
+
+TEST_F(TextTest, ATextWhoseFontWasDestroyedDrawsNothingAndSaysSo)
+{
+    auto window = makeRenderWindow(200, 60);
+    auto gone = std::make_unique<Font>();
+    ASSERT_TRUE(gone->loadFromFile(sansPath()));
+    Text text(str(U"Gone"), *gone, 30);
+    Text other(str(U"Gone"), *gone, 30);
+    EXPECT_GT(Ink(drawn(*window, text)).count, 50);
+    gone.reset();
+    EXPECT_EQ(text.getFont(), nullptr);
+    std::string messages = captureStderr(
+        [&]
+        {
+            EXPECT_EQ(Ink(drawn(*window, text)).count, 0);
+            EXPECT_EQ(Ink(drawn(*window, other)).count, 0);
+        });
+    EXPECT_EQ(messages, "Failed to draw text: its font was destroyed\n");
+    // A text given another font draws again.
+    text.setFont(font);
+    EXPECT_GT(Ink(drawn(*window, text)).count, 50);
+}
+
+TEST_F(TextTest, GlyphsAddedForAnotherTextDoNotLayThisOneOutAgain)
+{
+    auto window = makeRenderWindow(300, 60);
+    const unsigned int size = 26;
+    Text text(str(U"Steady"), font, size);
+    text.setOutlineThickness(1.f); // laying out then allocates the outline's vertices
+    const zk::Image before = drawn(*window, text);
+    // Another text adds glyphs to the same page, which is uploaded again and grows.
+    std::basic_string<unsigned int> many;
+    for (unsigned int character = 0x100; character < 0x200; ++character)
+        many += character;
+    Text other(many, font, size);
+    window->draw(other);
+    const std::size_t allocations = allocationCount();
+    text.getVertices();
+    EXPECT_EQ(allocationCount(), allocations);
+    EXPECT_EQ(pixelsOf(drawn(*window, text)), pixelsOf(before));
 }
