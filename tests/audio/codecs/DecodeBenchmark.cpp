@@ -3,9 +3,10 @@
 // and into a new one) and through its frame-by-frame reader in blocks of 4096 frames (as music
 // streams), side by side with the codec library's own
 // decode loop writing into a plain array of the right size on the same bytes: a copy of the
-// samples for WAV, libFLAC's stream decoder, ov_read and op_read (without dithering, as the
-// library reads). The sound is 30 s of a stereo test signal at 44.1 kHz (Opus: 48 kHz). A
-// ratio is the codec loop's time over the library's (above 1 the library is faster), taken in
+// samples for WAV, libFLAC's stream decoder, ov_read, op_read (without dithering, as the
+// library reads) and, with ZK_AUDIO_MP3, libmpg123 fed the file (the MP3 is the tests' 2 s
+// LAME file ten times over). The sound is 30 s of a stereo test signal at 44.1 kHz (Opus: 48 kHz).
+// A ratio is the codec loop's time over the library's (above 1 the library is faster), taken in
 // each round, printed as its median and quartiles; the target is 0.95 on the median.
 #include "audio/codecs/SoundFileReader.hpp"
 #include "audio/codecs/SoundFiles.hpp"
@@ -17,6 +18,9 @@
 #include <FLAC/stream_decoder.h>
 #include <opusfile.h>
 #include <vorbis/vorbisfile.h>
+#if defined(ZK_AUDIO_MP3)
+#include "audio/codecs/Mp3Reference.hpp"
+#endif
 
 #include <cstdint>
 #include <cstdio>
@@ -130,6 +134,33 @@ void decodeOpus(const Bytes& file, PlainArray& out)
         out.frames += static_cast<std::size_t>(count);
     op_free(of);
 }
+
+#if defined(ZK_AUDIO_MP3)
+// libmpg123 fed the whole file, as the library asks for its samples: 16-bit, gapless.
+void decodeMp3(const Bytes& file, PlainArray& out)
+{
+    out.frames = 0;
+    mpg123_handle* handle = openFedMpg123(file);
+    long rate = 0;
+    int channels = 2;
+    int encoding = 0;
+    std::size_t written = 0;
+    for (;;)
+    {
+        std::size_t bytes = 0;
+        const int status =
+            mpg123_read(handle, out.samples.data() + written,
+                        std::min<std::size_t>(out.samples.size() - written, 1 << 16) * 2, &bytes);
+        written += bytes / 2;
+        if (status == MPG123_NEW_FORMAT)
+            mpg123_getformat(handle, &rate, &channels, &encoding);
+        else if (status != MPG123_OK)
+            break;
+    }
+    out.frames = written / static_cast<std::size_t>(channels);
+    mpg123_delete(handle);
+}
+#endif
 
 // The library's whole load.
 bool loadWhole(const Bytes& file, zk::priv::DecodedSound& sound)
@@ -247,6 +278,17 @@ int main()
     measure("FLAC", savedFile("flac", signal, 44100), &decodeFlac);
     measure("Vorbis", savedFile("ogg", signal, 44100), &decodeVorbis);
     measure("Opus", encodeOpus(testSignal(30 * 48000, 2, 48000), 2, 128000), &decodeOpus);
+#if defined(ZK_AUDIO_MP3)
+    // LAME's 2 s of stereo made for the tests, ten times over: MP3 frames follow each other.
+    const Bytes mp3 = readBytes(ZK_BENCHMARK_SOUND_FOLDER "stereo.mp3");
+    Bytes longer;
+    for (int i = 0; i < 10; ++i)
+        longer.insert(longer.end(), mp3.begin(), mp3.end());
+    if (mp3.empty())
+        std::printf("MP3: no test file in %s\n", ZK_BENCHMARK_SOUND_FOLDER);
+    else
+        measure("MP3", longer, &decodeMp3);
+#endif
     if (headline.size() > 2)
         headline.resize(headline.size() - 2);
     std::printf("headline: decoding against the codec loop, reused/new/reader: %s\n",

@@ -5,7 +5,7 @@
 #include "support/StderrCapture.hpp"
 
 #if defined(ZK_AUDIO_MP3)
-#include <mpg123.h>
+#include "audio/codecs/Mp3Reference.hpp"
 #endif
 
 #include <gtest/gtest.h>
@@ -40,16 +40,7 @@ namespace
 std::vector<std::int16_t> mpg123Decode(const Bytes& file, long& rate, int& channels)
 {
     std::vector<std::int16_t> samples;
-    mpg123_handle* handle = mpg123_new(nullptr, nullptr);
-    mpg123_param(handle, MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_GAPLESS, 0.0);
-    mpg123_format_none(handle);
-    const long* rates = nullptr;
-    std::size_t rateCount = 0;
-    mpg123_rates(&rates, &rateCount);
-    for (std::size_t i = 0; i < rateCount; ++i)
-        mpg123_format(handle, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
-    mpg123_open_feed(handle);
-    mpg123_feed(handle, file.data(), file.size());
+    mpg123_handle* handle = openFedMpg123(file);
     std::vector<std::int16_t> block(8192);
     int encoding = 0;
     for (;;)
