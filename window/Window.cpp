@@ -6,7 +6,10 @@
 #include <zk/Cursor.hpp>
 #include <zk/Err.hpp>
 #include <zk/Event.hpp>
+#include <zk/Monitor.hpp>
 #include <zk/Sleep.hpp>
+
+#include <algorithm>
 
 namespace zk
 {
@@ -38,6 +41,32 @@ Window::~Window()
 void Window::create(VideoMode mode, const String& title, unsigned int style,
                     const ContextSettings& settings)
 {
+    open(mode, title, style, settings, nullptr);
+}
+
+void Window::create(VideoMode mode, const String& title, const Monitor& monitor,
+                    const ContextSettings& settings)
+{
+    // A fresh description of the same device: its place may have changed since it was read.
+    const std::vector<Monitor> monitors = Monitor::getMonitors();
+    const auto found = std::find_if(monitors.begin(), monitors.end(),
+                                    [&](const Monitor& listed)
+                                    {
+                                        return listed.getName() == monitor.getName();
+                                    });
+    if (monitor.getName().isEmpty() || found == monitors.end())
+    {
+        close();
+        err() << "The monitor \"" << monitor.getName().toAnsiString() << "\" is not on the desktop"
+              << std::endl;
+        return;
+    }
+    open(mode, title, Style::Fullscreen, settings, &*found);
+}
+
+void Window::open(VideoMode mode, const String& title, unsigned int style,
+                  const ContextSettings& settings, const Monitor* monitor)
+{
     close();
 
     if (style & Style::Fullscreen)
@@ -46,17 +75,19 @@ void Window::create(VideoMode mode, const String& title, unsigned int style,
         {
             err() << "Creating two fullscreen windows is not allowed, switching to windowed mode"
                   << std::endl;
-            style &= ~static_cast<unsigned int>(Style::Fullscreen);
+            style = monitor ? static_cast<unsigned int>(Style::Default)
+                            : style & ~static_cast<unsigned int>(Style::Fullscreen);
         }
         else
         {
-            if (!mode.isValid())
+            const std::vector<VideoMode> modes =
+                monitor ? monitor->getModes() : VideoMode::getFullscreenModes();
+            if (std::find(modes.begin(), modes.end(), mode) == modes.end())
             {
                 err() << "The requested video mode is not available, switching to a valid mode"
                       << std::endl;
                 // With no fullscreen mode at all the requested one is kept: the display change
                 // then fails with its own message.
-                const std::vector<VideoMode>& modes = VideoMode::getFullscreenModes();
                 if (!modes.empty())
                     mode = modes.front();
             }
@@ -67,7 +98,12 @@ void Window::create(VideoMode mode, const String& title, unsigned int style,
     if (style & (Style::Resize | Style::Close))
         style |= Style::Titlebar;
 
-    m_impl = priv::WindowImpl::create(mode, title, style, settings);
+    priv::WindowMonitor place;
+    if (monitor)
+        place = {monitor->getName(), Rect<int>(monitor->getPosition().x, monitor->getPosition().y,
+                                               static_cast<int>(monitor->getSize().x),
+                                               static_cast<int>(monitor->getSize().y))};
+    m_impl = priv::WindowImpl::create(mode, title, style, settings, monitor ? &place : nullptr);
     m_context = priv::GlContext::create(settings, m_impl.get(), mode.bitsPerPixel);
     initialize();
 }

@@ -9,7 +9,9 @@
 #include <zk/Event.hpp>
 #include <zk/Joystick.hpp>
 #include <zk/NonCopyable.hpp>
+#include <zk/Rect.hpp>
 #include <zk/Sensor.hpp>
+#include <zk/String.hpp>
 #include <zk/Vector2.hpp>
 #include <zk/Vector3.hpp>
 #include <zk/VideoMode.hpp>
@@ -20,12 +22,19 @@
 
 namespace zk
 {
-class String;
 struct ContextSettings;
 } // namespace zk
 
 namespace zk::priv
 {
+
+// The monitor a window is made on: the display device whose mode a fullscreen window changes,
+// and its place on the virtual screen.
+struct WindowMonitor
+{
+    String device;
+    Rect<int> bounds;
+};
 
 // The platform window behind a Window: its event queue, the operations a back-end provides,
 // and the joystick and sensor events that no system message announces, found by comparing
@@ -33,9 +42,11 @@ namespace zk::priv
 class ZK_WINDOW_INTERNAL WindowImpl : NonCopyable
 {
 public:
-    // A new window of the platform's back-end.
+    // A new window of the platform's back-end; on the monitor when one is given (centred on it,
+    // or covering it in fullscreen), else on the primary one.
     static std::unique_ptr<WindowImpl> create(VideoMode mode, const String& title,
-                                              unsigned int style, const ContextSettings& settings);
+                                              unsigned int style, const ContextSettings& settings,
+                                              const WindowMonitor* monitor = nullptr);
 
     // The platform's back-end over a window the application made.
     static std::unique_ptr<WindowImpl> create(WindowHandle handle);

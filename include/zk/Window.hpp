@@ -19,6 +19,7 @@ namespace zk
 {
 
 class Cursor;
+class Monitor;
 struct Event;
 
 /// A native window handle (HWND).
@@ -65,6 +66,19 @@ public:
     /// \param style Style bits.
     /// \param settings What is asked of the context.
     void create(VideoMode mode, const String& title, unsigned int style = Style::Default,
+                const ContextSettings& settings = ContextSettings());
+
+    /// (Re)creates the window in exclusive fullscreen on the given monitor: the monitor is put
+    /// in the mode and the window covers it from its top-left corner. The rules of the other
+    /// create apply: while another window is fullscreen the window is made windowed (with the
+    /// default style, centred on the monitor), and a mode the monitor does not list is replaced
+    /// by the best one it lists, each with a message. A monitor the desktop no longer has (or a
+    /// default Monitor) is refused with a message, and the window is then closed.
+    /// \param mode The monitor's new mode, and the client area's size.
+    /// \param title The title.
+    /// \param monitor The monitor, from Monitor::getMonitors.
+    /// \param settings What is asked of the context.
+    void create(VideoMode mode, const String& title, const Monitor& monitor,
                 const ContextSettings& settings = ContextSettings());
 
     /// (Re)creates the window on an existing native window, whose messages then also produce
@@ -200,6 +214,8 @@ protected:
     virtual void onResize();
 
 private:
+    void open(VideoMode mode, const String& title, unsigned int style,
+              const ContextSettings& settings, const Monitor* monitor);
     bool filterEvent(const Event& event);
     void initialize();
 

@@ -168,3 +168,92 @@ TEST(Monitor, AClosedWindowGivesThePrimaryWithAMessage)
     EXPECT_EQ(capture.take(), "Cannot tell the monitor of a closed window\n");
     EXPECT_TRUE(monitor.isPrimary());
 }
+
+namespace
+{
+
+DWORD nativeStyle(const zk::Window& window)
+{
+    return static_cast<DWORD>(GetWindowLongW(window.getSystemHandle(), GWL_STYLE));
+}
+
+// The mode a fullscreen window on the monitor asks for: its current one when it lists it.
+VideoMode listedMode(const Monitor& monitor)
+{
+    const std::vector<VideoMode> modes = monitor.getModes();
+    if (std::find(modes.begin(), modes.end(), monitor.getCurrentMode()) != modes.end())
+        return monitor.getCurrentMode();
+    return modes.empty() ? VideoMode() : modes.front();
+}
+
+} // namespace
+
+TEST(Monitor, FullscreenCoversTheChosenMonitor)
+{
+    for (const Monitor& monitor : Monitor::getMonitors())
+    {
+        const VideoMode mode = listedMode(monitor);
+        StderrCapture capture;
+        zk::Window window;
+        window.create(mode, "Fullscreen", monitor);
+        EXPECT_EQ(capture.take(), "") << monitor.getName().toAnsiString();
+        ASSERT_TRUE(window.isOpen());
+        EXPECT_EQ(window.getPosition(), monitor.getPosition());
+        EXPECT_EQ(window.getSize(), zk::Vector2<unsigned int>(mode.width, mode.height));
+        EXPECT_EQ(nativeStyle(window) & (WS_POPUP | WS_CAPTION), static_cast<DWORD>(WS_POPUP));
+        window.close();
+
+        // The monitor is back in the mode it was in.
+        const std::vector<Monitor> after = Monitor::getMonitors();
+        const auto found = std::find_if(after.begin(), after.end(),
+                                        [&](const Monitor& listed)
+                                        {
+                                            return listed.getName() == monitor.getName();
+                                        });
+        ASSERT_NE(found, after.end());
+        EXPECT_EQ(found->getCurrentMode(), monitor.getCurrentMode());
+    }
+}
+
+TEST(Monitor, FullscreenOnAMonitorFollowsTheFullscreenRules)
+{
+    const std::vector<Monitor> monitors = Monitor::getMonitors();
+    const Monitor& monitor = monitors.back();
+    StderrCapture capture;
+
+    // A mode the monitor does not list gives way to its best one.
+    zk::Window first;
+    first.create(VideoMode(123, 45, 32), "first", monitor);
+    EXPECT_EQ(capture.take(), "The requested video mode is not available, switching to a valid "
+                              "mode\n");
+    const VideoMode best = monitor.getModes().front();
+    EXPECT_EQ(first.getSize(), zk::Vector2<unsigned int>(best.width, best.height));
+
+    // While it is fullscreen, another window is made windowed, centred on the monitor.
+    zk::Window second;
+    second.create(VideoMode(200, 100), "second", monitor);
+    EXPECT_EQ(capture.take(),
+              "Creating two fullscreen windows is not allowed, switching to windowed mode\n");
+    ASSERT_TRUE(second.isOpen());
+    EXPECT_EQ(nativeStyle(second) & (WS_POPUP | WS_CAPTION | WS_THICKFRAME),
+              static_cast<DWORD>(WS_CAPTION | WS_THICKFRAME));
+    EXPECT_EQ(second.getSize(), zk::Vector2<unsigned int>(200, 100));
+    RECT client;
+    GetClientRect(second.getSystemHandle(), &client);
+    POINT centre = {client.right / 2, client.bottom / 2};
+    ClientToScreen(second.getSystemHandle(), &centre);
+    const int middleX = monitor.getPosition().x + static_cast<int>(monitor.getSize().x) / 2;
+    const int middleY = monitor.getPosition().y + static_cast<int>(monitor.getSize().y) / 2;
+    // Centred as a whole, frame included: the client area's centre lies a frame's width off.
+    EXPECT_LE(std::abs(centre.x - middleX), 20) << centre.x << " against " << middleX;
+    EXPECT_LE(std::abs(centre.y - middleY), 40) << centre.y << " against " << middleY;
+}
+
+TEST(Monitor, FullscreenOnAMonitorTheDesktopLacksIsRefused)
+{
+    zk::Window window(VideoMode(100, 80), "open before");
+    StderrCapture capture;
+    window.create(VideoMode(640, 480), "none", Monitor());
+    EXPECT_EQ(capture.take(), "The monitor \"\" is not on the desktop\n");
+    EXPECT_FALSE(window.isOpen());
+}

@@ -36,7 +36,7 @@ WindowImplWin32::WindowImplWin32(HWND handle)
 }
 
 WindowImplWin32::WindowImplWin32(VideoMode mode, const String& title, unsigned int style,
-                                 const ContextSettings&)
+                                 const ContextSettings&, const WindowMonitor* monitor)
     : m_cursor(LoadCursorW(NULL, arrowCursor)), m_lastSize(mode.width, mode.height)
 {
     makeProcessDpiAware();
@@ -45,9 +45,12 @@ WindowImplWin32::WindowImplWin32(VideoMode mode, const String& title, unsigned i
         registerWindowClass();
 
     const HDC screen = GetDC(NULL);
-    const int left = (GetDeviceCaps(screen, HORZRES) - static_cast<int>(mode.width)) / 2;
-    const int top = (GetDeviceCaps(screen, VERTRES) - static_cast<int>(mode.height)) / 2;
+    const Rect<int> area =
+        monitor ? monitor->bounds
+                : Rect<int>(0, 0, GetDeviceCaps(screen, HORZRES), GetDeviceCaps(screen, VERTRES));
     ReleaseDC(NULL, screen);
+    const int left = area.left + (area.width - static_cast<int>(mode.width)) / 2;
+    const int top = area.top + (area.height - static_cast<int>(mode.height)) / 2;
     int width = static_cast<int>(mode.width);
     int height = static_cast<int>(mode.height);
 
@@ -66,7 +69,7 @@ WindowImplWin32::WindowImplWin32(VideoMode mode, const String& title, unsigned i
     setSize(Vector2<unsigned int>(mode.width, mode.height));
 
     if (style & Style::Fullscreen)
-        switchToFullscreen(mode);
+        switchToFullscreen(mode, monitor);
 
     ++windowCount;
 }
@@ -132,8 +135,9 @@ void WindowImplWin32::registerWindowClass()
     RegisterClassW(&windowClass);
 }
 
-void WindowImplWin32::switchToFullscreen(const VideoMode& mode)
+void WindowImplWin32::switchToFullscreen(const VideoMode& mode, const WindowMonitor* monitor)
 {
+    const std::wstring device = monitor ? monitor->device.toWideString() : std::wstring();
     DEVMODEW devMode = {};
     devMode.dmSize = sizeof(devMode);
     devMode.dmPelsWidth = mode.width;
@@ -141,7 +145,8 @@ void WindowImplWin32::switchToFullscreen(const VideoMode& mode)
     devMode.dmBitsPerPel = mode.bitsPerPixel;
     devMode.dmFields = DM_PELSWIDTH | DM_PELSHEIGHT | DM_BITSPERPEL;
 
-    if (ChangeDisplaySettingsW(&devMode, CDS_FULLSCREEN) != DISP_CHANGE_SUCCESSFUL)
+    if (ChangeDisplaySettingsExW(device.empty() ? NULL : device.c_str(), &devMode, NULL,
+                                 CDS_FULLSCREEN, NULL) != DISP_CHANGE_SUCCESSFUL)
     {
         err() << "Failed to change display mode for fullscreen" << std::endl;
         return;
@@ -150,18 +155,22 @@ void WindowImplWin32::switchToFullscreen(const VideoMode& mode)
     SetWindowLongW(m_handle, GWL_STYLE,
                    static_cast<LONG>(WS_POPUP | WS_CLIPCHILDREN | WS_CLIPSIBLINGS));
     SetWindowLongW(m_handle, GWL_EXSTYLE, WS_EX_APPWINDOW);
-    SetWindowPos(m_handle, HWND_TOP, 0, 0, static_cast<int>(mode.width),
+    const int left = monitor ? monitor->bounds.left : 0;
+    const int top = monitor ? monitor->bounds.top : 0;
+    SetWindowPos(m_handle, HWND_TOP, left, top, static_cast<int>(mode.width),
                  static_cast<int>(mode.height), SWP_FRAMECHANGED);
     ShowWindow(m_handle, SW_SHOW);
 
     fullscreenWindow = this;
+    m_fullscreenDevice = device;
 }
 
 void WindowImplWin32::cleanup()
 {
     if (fullscreenWindow == this)
     {
-        ChangeDisplaySettingsW(NULL, 0);
+        ChangeDisplaySettingsExW(m_fullscreenDevice.empty() ? NULL : m_fullscreenDevice.c_str(),
+                                 NULL, NULL, 0, NULL);
         fullscreenWindow = nullptr;
     }
 
@@ -274,9 +283,10 @@ bool WindowImplWin32::hasFocus() const
 }
 
 std::unique_ptr<WindowImpl> WindowImpl::create(VideoMode mode, const String& title,
-                                               unsigned int style, const ContextSettings& settings)
+                                               unsigned int style, const ContextSettings& settings,
+                                               const WindowMonitor* monitor)
 {
-    return std::make_unique<WindowImplWin32>(mode, title, style, settings);
+    return std::make_unique<WindowImplWin32>(mode, title, style, settings, monitor);
 }
 
 std::unique_ptr<WindowImpl> WindowImpl::create(HWND handle)

@@ -12,6 +12,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <string>
 
 namespace zk::priv
 {
@@ -25,9 +26,10 @@ public:
     // Adopts the application's window; its messages still reach the application's procedure.
     explicit WindowImplWin32(HWND handle);
 
-    // Creates a window of the mode's client size, centred on the desktop.
+    // Creates a window of the mode's client size, centred on the monitor (the primary one when
+    // none is given); in fullscreen, the monitor's mode changes and the window covers it.
     WindowImplWin32(VideoMode mode, const String& title, unsigned int style,
-                    const ContextSettings& settings);
+                    const ContextSettings& settings, const WindowMonitor* monitor = nullptr);
 
     // Destroys a window of its own; gives an adopted window its own procedure back.
     ~WindowImplWin32() override;
@@ -62,7 +64,7 @@ private:
     static LRESULT CALLBACK globalOnEvent(HWND handle, UINT message, WPARAM wParam, LPARAM lParam);
 
     static void registerWindowClass();
-    void switchToFullscreen(const VideoMode& mode);
+    void switchToFullscreen(const VideoMode& mode, const WindowMonitor* monitor);
     void cleanup();
     void setTracking(bool track);
     HCURSOR shownCursor() const;
@@ -86,6 +88,7 @@ private:
     HCURSOR m_cursor = NULL;
     bool m_cursorVisible = true;
     HICON m_icon = NULL;
+    std::wstring m_fullscreenDevice; // the monitor put in the fullscreen mode; empty: the primary
     bool m_keyRepeatEnabled = true;
     Vector2<unsigned int> m_lastSize;
     bool m_resizing = false;
