@@ -5,6 +5,7 @@
 #include "audio/codecs/SoundFixtures.hpp"
 #include "support/StderrCapture.hpp"
 
+#include <FLAC/stream_encoder.h>
 #include <opusfile.h>
 #include <vorbis/vorbisfile.h>
 
@@ -55,6 +56,35 @@ Bytes saved(const char* extension, const std::vector<std::int16_t>& samples, uns
     return bytes;
 }
 
+// FLAC in Ogg, written by libFLAC's encoder into memory.
+FLAC__StreamEncoderWriteStatus appendBytes(const FLAC__StreamEncoder*, const FLAC__byte data[],
+                                           std::size_t size, unsigned, unsigned, void* file)
+{
+    static_cast<Bytes*>(file)->insert(static_cast<Bytes*>(file)->end(), data, data + size);
+    return FLAC__STREAM_ENCODER_WRITE_STATUS_OK;
+}
+
+Bytes oggFlac(const std::vector<std::int16_t>& samples, unsigned int channels, unsigned int rate)
+{
+    Bytes file;
+    FLAC__StreamEncoder* encoder = FLAC__stream_encoder_new();
+    FLAC__stream_encoder_set_channels(encoder, channels);
+    FLAC__stream_encoder_set_bits_per_sample(encoder, 16);
+    FLAC__stream_encoder_set_sample_rate(encoder, rate);
+    FLAC__stream_encoder_set_total_samples_estimate(encoder, samples.size() / channels);
+    FLAC__stream_encoder_set_ogg_serial_number(encoder, 3);
+    if (FLAC__stream_encoder_init_ogg_stream(encoder, nullptr, &appendBytes, nullptr, nullptr,
+                                             nullptr, &file) == FLAC__STREAM_ENCODER_INIT_STATUS_OK)
+    {
+        const std::vector<FLAC__int32> wide(samples.begin(), samples.end());
+        FLAC__stream_encoder_process_interleaved(encoder, wide.data(),
+                                                 static_cast<unsigned>(samples.size() / channels));
+        FLAC__stream_encoder_finish(encoder);
+    }
+    FLAC__stream_encoder_delete(encoder);
+    return file;
+}
+
 const std::vector<Sample>& samples()
 {
     static const std::vector<Sample> all = []
@@ -63,6 +93,7 @@ const std::vector<Sample>& samples()
         list.push_back({"WAV stereo", saved("wav", testSignal(30011, 2), 2, 44100), true});
         list.push_back({"FLAC 5.1", saved("flac", testSignal(20011, 6), 6, 48000), true});
         list.push_back({"FLAC mono", saved("flac", testSignal(50000, 1), 1, 22050), true});
+        list.push_back({"Ogg FLAC stereo", oggFlac(testSignal(30011, 2), 2, 32000), true});
         list.push_back({"Vorbis stereo", saved("ogg", testSignal(30011, 2), 2, 44100), true});
         list.push_back({"Vorbis 7.1", saved("ogg", tones(20000, 8), 8, 48000), true});
         // Longer than what opusfile reads at once, so that a failing stream is met while it plays.
