@@ -283,6 +283,11 @@ bool Window::setActive(bool active) const
     return false;
 }
 
+float Window::getContentScale() const
+{
+    return m_impl ? m_impl->getContentScale() : 1.f;
+}
+
 void Window::display()
 {
     if (setActive(true))

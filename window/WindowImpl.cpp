@@ -91,6 +91,11 @@ bool WindowImpl::isRelativeMouseMode() const
     return false;
 }
 
+float WindowImpl::getContentScale() const
+{
+    return 1.f;
+}
+
 void WindowImpl::setJoystickThreshold(float threshold)
 {
     m_joystickThreshold = threshold;

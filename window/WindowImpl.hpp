@@ -82,6 +82,8 @@ public:
     // motion; false (with a message) when the back-end cannot.
     virtual bool setRelativeMouseMode(bool enabled);
     virtual bool isRelativeMouseMode() const;
+    // The content scale: the window's DPI over 96; 1 for a back-end that cannot tell.
+    virtual float getContentScale() const;
     virtual void requestFocus() = 0;
     virtual bool hasFocus() const = 0;
 

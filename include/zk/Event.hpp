@@ -49,7 +49,8 @@ struct Event
         GamepadButtonDown = 25,   ///< gamepadButton
         GamepadButtonUp = 26,     ///< gamepadButton
         GamepadAxisMoved = 27,    ///< gamepadMove
-        RawMouseMotion = 28       ///< rawMouseMove
+        RawMouseMotion = 28,      ///< rawMouseMove
+        ScaleChanged = 40         ///< scale
     };
 
     /// The new client-area size in pixels.
@@ -152,6 +153,15 @@ struct Event
         std::int32_t deltaY; ///< The vertical movement.
     };
 
+    /// The window's new content scale (see Window::getContentScale): it moved to a monitor of
+    /// another DPI, or its monitor's DPI changed. The window has already taken the size and
+    /// place the system suggests for the new scale, and a SizeChanged event follows when that
+    /// changed the drawable area's size (a window of the application's keeps its size).
+    struct ScaleEvent
+    {
+        float scale; ///< The new content scale: 1 at 96 DPI, 1.5 at 144 DPI.
+    };
+
     /// The gamepad that was connected or disconnected.
     struct GamepadConnectEvent
     {
@@ -192,6 +202,7 @@ struct Event
         GamepadButtonEvent gamepadButton;     ///< The payload of GamepadButtonDown and Up.
         GamepadMoveEvent gamepadMove;         ///< The payload of GamepadAxisMoved.
         RawMouseMoveEvent rawMouseMove;       ///< The payload of RawMouseMotion.
+        ScaleEvent scale;                     ///< The payload of ScaleChanged.
     };
 };
 

@@ -205,6 +205,14 @@ public:
     /// Shows what was drawn (swaps the buffers), then waits as the frame-rate limit asks.
     void display();
 
+    /// How much larger than at 96 dots per inch the system wants the window's content drawn (1
+    /// at 96 DPI, 1.5 at 144 DPI): the DPI of the monitor the window is on. The process is
+    /// declared aware of each monitor's DPI where the system allows it, so sizes stay in real
+    /// pixels and the scale is the application's to apply; it follows the window to monitors of
+    /// another DPI, each change announced by a ScaleChanged event. 1 when closed.
+    /// \return The content scale.
+    float getContentScale() const;
+
 protected:
     /// Called at the end of every create, once the context is active.
     virtual void onCreate();

@@ -1,3 +1,4 @@
+#include "EventDrain.hpp"
 #include "support/NativeWindow.hpp"
 #include "window/win32/DpiAwareness.hpp"
 #include "window/win32/WindowImplWin32.hpp"
@@ -33,16 +34,6 @@ std::unique_ptr<WindowImplWin32> makeWindow(unsigned int style = zk::Style::Titl
     SetCursorPos(0, 0);
     return std::make_unique<WindowImplWin32>(mode, zk::String("Back-end test"), style,
                                              zk::ContextSettings());
-}
-
-// Every event queued (or produced by pumping) right now.
-std::vector<Event> drain(zk::priv::WindowImpl& window)
-{
-    std::vector<Event> events;
-    Event event;
-    while (window.popEvent(event, false))
-        events.push_back(event);
-    return events;
 }
 
 std::vector<Event::Kind> kinds(const std::vector<Event>& events)

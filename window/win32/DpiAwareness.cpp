@@ -16,8 +16,21 @@ template <typename Function> Function loadFunction(HMODULE library, const char* 
 
 } // namespace
 
+HANDLE perMonitorAwareV2()
+{
+    return reinterpret_cast<HANDLE>(static_cast<INT_PTR>(-4));
+}
+
 void declareDpiAware(const DpiAwarenessFunctions& functions)
 {
+    if (functions.setProcessDpiAwarenessContext)
+    {
+        // Refused as denied: the awareness is declared already, which settles it too.
+        if (functions.setProcessDpiAwarenessContext(perMonitorAwareV2()) ||
+            GetLastError() == ERROR_ACCESS_DENIED)
+            return;
+    }
+
     if (functions.setProcessDpiAwareness)
     {
         // Any answer but an invalid argument (success, or "already set") settles it.
@@ -39,6 +52,10 @@ void makeProcessDpiAware()
     if (shcore)
         functions.setProcessDpiAwareness = loadFunction<decltype(functions.setProcessDpiAwareness)>(
             shcore, "SetProcessDpiAwareness");
+    if (user32)
+        functions.setProcessDpiAwarenessContext =
+            loadFunction<decltype(functions.setProcessDpiAwarenessContext)>(
+                user32, "SetProcessDpiAwarenessContext");
     if (user32)
         functions.setProcessDPIAware =
             loadFunction<decltype(functions.setProcessDPIAware)>(user32, "SetProcessDPIAware");

@@ -1,6 +1,7 @@
 #include "MonitorImpl.hpp"
 
 #include "VideoModeList.hpp"
+#include "win32/DpiQueries.hpp"
 
 #include <windows.h>
 
@@ -8,41 +9,6 @@ namespace zk::priv
 {
 namespace
 {
-
-const int EffectiveDpi = 0; // MDT_EFFECTIVE_DPI
-using GetDpiForMonitorFunction = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
-
-// Shcore's GetDpiForMonitor (Windows 8.1 on), loaded once and kept; null where it is missing.
-GetDpiForMonitorFunction getDpiForMonitor()
-{
-    static const GetDpiForMonitorFunction function = []() -> GetDpiForMonitorFunction
-    {
-        const HMODULE shcore = LoadLibraryW(L"shcore.dll");
-        if (!shcore)
-            return nullptr;
-        return reinterpret_cast<GetDpiForMonitorFunction>(
-            reinterpret_cast<void*>(GetProcAddress(shcore, "GetDpiForMonitor")));
-    }();
-    return function;
-}
-
-// The monitor's effective DPI; the screen's where Shcore cannot tell, 0 when neither can.
-unsigned int monitorDpi(HMONITOR monitor)
-{
-    if (const GetDpiForMonitorFunction function = getDpiForMonitor())
-    {
-        UINT x = 0;
-        UINT y = 0;
-        if (SUCCEEDED(function(monitor, EffectiveDpi, &x, &y)) && x > 0)
-            return x;
-    }
-    const HDC screen = GetDC(NULL);
-    if (!screen)
-        return 0;
-    const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
-    ReleaseDC(NULL, screen);
-    return dpi > 0 ? static_cast<unsigned int>(dpi) : 0;
-}
 
 Rect<int> toRect(const RECT& rectangle)
 {

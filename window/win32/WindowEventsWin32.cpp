@@ -105,6 +105,10 @@ void WindowImplWin32::processEvent(UINT message, WPARAM wParam, LPARAM lParam)
         processRawInput(lParam);
         break;
 
+    case WM_DPICHANGED:
+        processDpiChange(wParam, lParam);
+        break;
+
     case WM_ENTERSIZEMOVE:
         m_resizing = true;
         break;

@@ -1,6 +1,7 @@
 #include "win32/WindowImplWin32.hpp"
 
 #include "win32/DpiAwareness.hpp"
+#include "win32/DpiQueries.hpp"
 
 #include <zk/Err.hpp>
 #include <zk/String.hpp>
@@ -32,6 +33,7 @@ WindowImplWin32::WindowImplWin32(HWND handle)
         SetWindowLongPtrW(m_handle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
         m_previousProcedure =
             SetWindowLongPtrW(m_handle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&globalOnEvent));
+        m_dpi = windowDpi(m_handle);
     }
 }
 
@@ -66,6 +68,7 @@ WindowImplWin32::WindowImplWin32(VideoMode mode, const String& title, unsigned i
     m_handle = CreateWindowExW(0, className, title.toWideString().c_str(), win32Style, left, top,
                                width, height, NULL, NULL, GetModuleHandleW(NULL), this);
 
+    m_dpi = windowDpi(m_handle);
     setSize(Vector2<unsigned int>(mode.width, mode.height));
 
     if (style & Style::Fullscreen)

@@ -48,6 +48,7 @@ public:
     void setMouseCursorGrabbed(bool grabbed) override;
     bool setRelativeMouseMode(bool enabled) override;
     bool isRelativeMouseMode() const override;
+    float getContentScale() const override;
     void requestFocus() override;
     bool hasFocus() const override;
 
@@ -75,6 +76,10 @@ private:
     void updateCursorClip(bool focused);
     void processRawInput(LPARAM lParam);
 
+    // Takes the new DPI, announces the scale and, for a window of its own, applies the
+    // suggested rectangle (WM_DPICHANGED).
+    void processDpiChange(WPARAM wParam, LPARAM lParam);
+
     void processEvent(UINT message, WPARAM wParam, LPARAM lParam);
     void pushSizeIfChanged();
     void pushKey(Event::Kind kind, WPARAM wParam, LPARAM lParam);
@@ -101,6 +106,7 @@ private:
     RECT m_savedClip = {};          // the confinement before this window's
     POINT m_relativeStart = {};     // the cursor's position when relative mode was turned on
     RawAbsolutePosition m_rawAbsolute;
+    unsigned int m_dpi = 0; // the window's DPI, 0 when unknown
 };
 
 } // namespace zk::priv

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "window/WindowImpl.hpp"
+
+#include <zk/Event.hpp>
+
+#include <vector>
+
+// Every event queued (or produced by pumping) right now.
+inline std::vector<zk::Event> drain(zk::priv::WindowImpl& window)
+{
+    std::vector<zk::Event> events;
+    zk::Event event;
+    while (window.popEvent(event, false))
+        events.push_back(event);
+    return events;
+}
