@@ -174,7 +174,8 @@ std::uint64_t glyphKey(std::uint32_t codePoint, bool bold, float outlineThicknes
     return (std::uint64_t(thicknessBits) << 32) | (bold ? 0x80000000u : 0u) | codePoint;
 }
 
-// The coverage bytes of a rendered bitmap, one a pixel, whatever its pixel mode.
+// The coverage bytes, one a pixel, of a bitmap of another mode than grey levels (which the atlas
+// takes as it is): set or clear for a one-bit bitmap, none for the others.
 std::vector<unsigned char> coverageOf(const FT_Bitmap& bitmap)
 {
     const unsigned int width = bitmap.width;
@@ -183,15 +184,8 @@ std::vector<unsigned char> coverageOf(const FT_Bitmap& bitmap)
     for (unsigned int y = 0; y < height; ++y)
     {
         const unsigned char* row = bitmap.buffer + std::ptrdiff_t(y) * bitmap.pitch;
-        for (unsigned int x = 0; x < width; ++x)
-        {
-            unsigned char value = 0;
-            if (bitmap.pixel_mode == FT_PIXEL_MODE_MONO)
-                value = (row[x / 8] & (0x80 >> (x % 8))) ? 255 : 0;
-            else if (bitmap.pixel_mode == FT_PIXEL_MODE_GRAY)
-                value = row[x];
-            coverage[std::size_t(y) * width + x] = value;
-        }
+        for (unsigned int x = 0; x < width && bitmap.pixel_mode == FT_PIXEL_MODE_MONO; ++x)
+            coverage[std::size_t(y) * width + x] = (row[x / 8] & (0x80 >> (x % 8))) ? 255 : 0;
     }
     return coverage;
 }
@@ -362,8 +356,17 @@ Glyph Font::Impl::rasterise(Page& target, std::uint32_t codePoint, bool bold,
             return;
         glyph.bounds = FloatRect(static_cast<float>(left), static_cast<float>(-top),
                                  static_cast<float>(bitmap.width), static_cast<float>(bitmap.rows));
-        const std::vector<unsigned char> coverage = coverageOf(bitmap);
-        glyph.textureRect = target.atlas.add(coverage.data(), bitmap.width, bitmap.rows, *this);
+        if (bitmap.pixel_mode == FT_PIXEL_MODE_GRAY)
+        {
+            glyph.textureRect =
+                target.atlas.add(bitmap.buffer, bitmap.width, bitmap.rows, bitmap.pitch, *this);
+        }
+        else
+        {
+            const std::vector<unsigned char> coverage = coverageOf(bitmap);
+            glyph.textureRect =
+                target.atlas.add(coverage.data(), bitmap.width, bitmap.rows, bitmap.width, *this);
+        }
     };
 
     if (!outlined || !scalable)

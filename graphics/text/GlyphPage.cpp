@@ -47,14 +47,14 @@ void GlyphPage::upload(unsigned int top, unsigned int bottom)
     // alpha.
     const std::size_t begin = std::size_t(top) * m_width;
     const std::size_t end = std::size_t(bottom) * m_width;
-    std::vector<std::uint32_t> texels(end - begin);
+    const std::unique_ptr<std::uint32_t[]> texels(new std::uint32_t[end - begin]);
     const unsigned char white[4] = {255, 255, 255, 0};
     std::uint32_t pattern = 0;
     std::memcpy(&pattern, white, sizeof(pattern));
     const int alphaShift = pattern == 0x00FFFFFFu ? 24 : 0; // where the fourth byte lies
     for (std::size_t i = begin; i < end; ++i)
         texels[i - begin] = pattern | (std::uint32_t(m_coverage[i]) << alphaShift);
-    m_texture->update(reinterpret_cast<const unsigned char*>(texels.data()), m_width, bottom - top,
+    m_texture->update(reinterpret_cast<const unsigned char*>(texels.get()), m_width, bottom - top,
                       0, top);
 }
 
@@ -86,7 +86,7 @@ void GlyphPage::setSmooth(bool smooth)
 }
 
 IntRect GlyphPage::add(const unsigned char* coverage, unsigned int width, unsigned int height,
-                       Budget& budget)
+                       std::ptrdiff_t pitch, Budget& budget)
 {
     const unsigned int paddedWidth = width + 2 * Margin;
     const unsigned int paddedHeight = height + 2 * Margin;
@@ -97,7 +97,7 @@ IntRect GlyphPage::add(const unsigned char* coverage, unsigned int width, unsign
 
     for (unsigned int row = 0; row < height; ++row)
         std::memcpy(&m_coverage[(std::size_t(y) + Margin + row) * m_width + x + Margin],
-                    &coverage[std::size_t(row) * width], width);
+                    coverage + std::ptrdiff_t(row) * pitch, width);
     if (m_dirtyTop == m_dirtyBottom)
     {
         m_dirtyTop = y;

@@ -5,6 +5,7 @@
 #include <zk/Rect.hpp>
 #include <zk/Texture.hpp>
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -46,11 +47,11 @@ public:
 
     GlyphPage(unsigned int characterSize, bool smooth);
 
-    // Places a picture of width x height coverage bytes (a row after another) and returns its
-    // rectangle without the margin; an empty rectangle, with a message the first time, when
+    // Places a picture of width x height coverage bytes, a row every `pitch` bytes, and returns
+    // its rectangle without the margin; an empty rectangle, with a message the first time, when
     // the texture cannot grow enough or the budget refuses the room.
     IntRect add(const unsigned char* coverage, unsigned int width, unsigned int height,
-                Budget& budget);
+                std::ptrdiff_t pitch, Budget& budget);
 
     void setSmooth(bool smooth);
 

@@ -1,18 +1,30 @@
 // Prints glyph rasterisation and text layout throughput (characters per second for a size not
 // yet rasterised, against FreeType alone doing the same, for glyphs already in the atlas, and
-// for laying out a text again), and frames
-// per second of drawing 100 texts of 100 characters each, with the DejaVu Sans font.
+// for laying out a text again), frames per second of drawing 100 texts of 100 characters each,
+// and what a text drawn at a new size every frame costs against a hand-written FreeType
+// rasterisation and one upload of the same glyphs, with the DejaVu Sans font.
 
 #include "graphics/text/FontFiles.hpp"
 #include "graphics/text/FreeTypeReference.hpp"
+#include "support/BenchmarkTiming.hpp"
 
 #include <zk/Clock.hpp>
 #include <zk/Font.hpp>
 #include <zk/RenderWindow.hpp>
 #include <zk/Text.hpp>
+#include <zk/Texture.hpp>
+
+#include <windows.h>
+
+#include <GL/gl.h>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <set>
 #include <vector>
 
 namespace
@@ -46,6 +58,150 @@ zk::String line(int index)
     for (int i = 0; i < 100; ++i)
         string += static_cast<unsigned int>(i % 11 == 10 ? ' ' : 0x21 + (index * 7 + i * 13) % 94);
     return string;
+}
+
+// What a program of its own does for a text at a size new to it: FreeType loads, hints and
+// renders each of its characters once, the pictures are packed in rows into a white picture
+// with their coverage in alpha, which is uploaded as one new texture.
+class RasteriseAndUpload
+{
+public:
+    RasteriseAndUpload()
+    {
+        if (FT_Init_FreeType(&m_library) == 0 &&
+            FT_New_Face(m_library, sansPath().c_str(), 0, &m_face) == 0)
+            FT_Select_Charmap(m_face, FT_ENCODING_UNICODE);
+    }
+    ~RasteriseAndUpload()
+    {
+        if (m_face)
+            FT_Done_Face(m_face);
+        if (m_library)
+            FT_Done_FreeType(m_library);
+    }
+    RasteriseAndUpload(const RasteriseAndUpload&) = delete;
+    RasteriseAndUpload& operator=(const RasteriseAndUpload&) = delete;
+
+    // A texture of width x height with the characters at the size; 0 when FreeType failed.
+    GLuint run(const std::set<std::uint32_t>& characters, unsigned int size, unsigned int width,
+               unsigned int height)
+    {
+        if (!m_face || FT_Set_Pixel_Sizes(m_face, 0, size) != 0)
+            return 0;
+        m_pixels.assign(std::size_t(width) * height, 0x00FFFFFFu);
+        unsigned int x = 0;
+        unsigned int y = 0;
+        unsigned int rowHeight = 0;
+        for (const std::uint32_t character : characters)
+        {
+            if (FT_Load_Char(m_face, character, FT_LOAD_TARGET_NORMAL) != 0 ||
+                FT_Render_Glyph(m_face->glyph, FT_RENDER_MODE_NORMAL) != 0)
+                return 0;
+            const FT_Bitmap& bitmap = m_face->glyph->bitmap;
+            if (x + bitmap.width + 2 > width)
+            {
+                x = 0;
+                y += rowHeight;
+                rowHeight = 0;
+            }
+            if (y + bitmap.rows + 2 > height)
+                break;
+            for (unsigned int row = 0; row < bitmap.rows; ++row)
+            {
+                const unsigned char* source = bitmap.buffer + std::ptrdiff_t(row) * bitmap.pitch;
+                std::uint32_t* target = &m_pixels[std::size_t(y + 1 + row) * width + x + 1];
+                for (unsigned int column = 0; column < bitmap.width; ++column)
+                    target[column] = 0x00FFFFFFu | (std::uint32_t(source[column]) << 24);
+            }
+            x += bitmap.width + 2;
+            rowHeight = std::max(rowHeight, bitmap.rows + 2);
+        }
+        GLuint texture = 0;
+        glGenTextures(1, &texture);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, static_cast<GLsizei>(width),
+                     static_cast<GLsizei>(height), 0, GL_RGBA, GL_UNSIGNED_BYTE, m_pixels.data());
+        return texture;
+    }
+
+private:
+    FT_Library m_library = nullptr;
+    FT_Face m_face = nullptr;
+    std::vector<std::uint32_t> m_pixels;
+};
+
+// What a new size costs: a text of 100 characters drawn at a size new to its font, less the
+// same text drawn at a size whose glyphs are there, against the same characters rasterised and
+// uploaded by hand at a size new to FreeType. The three frames of a round take turns in
+// changing order; the ratio of each round, ours over the hand-written one.
+struct NewSizeFigures
+{
+    std::vector<double> fresh;       // microseconds of the frames at a new size
+    std::vector<double> cached;      // at a size drawn before
+    std::vector<double> handWritten; // of the anchor
+    std::vector<double> ratios;
+};
+
+NewSizeFigures newSizeCost(zk::RenderWindow& window, int rounds)
+{
+    NewSizeFigures figures;
+    zk::Font font;
+    if (!font.loadFromFile(sansPath()))
+        return figures;
+    const zk::String string = line(3);
+    const std::set<std::uint32_t> characters(string.begin(), string.end());
+    zk::Text fresh(string, font, 12);
+    zk::Text cached(string, font, 12);
+    fresh.setPosition(4.f, 4.f);
+    cached.setPosition(4.f, 40.f);
+    window.draw(cached);
+    RasteriseAndUpload anchor;
+    for (int round = 0; round < rounds; ++round)
+    {
+        const unsigned int size = 13 + static_cast<unsigned int>(round);
+        double times[3] = {0.0, 0.0, 0.0};
+        for (int turn = 0; turn < 3; ++turn)
+        {
+            const int which = (turn + round) % 3;
+            // The anchor's picture is as large as the page the font made for the size (for
+            // the size before when the font has not drawn this one yet).
+            const zk::Vector2u page =
+                which == 2 ? font.getTexture(fresh.getCharacterSize()).getSize() : zk::Vector2u();
+            window.clear();
+            window.setActive(true);
+            glFinish();
+            const std::int64_t start = zk::bench::counterNow();
+            GLuint texture = 0;
+            if (which == 0)
+            {
+                fresh.setCharacterSize(size);
+                window.draw(fresh);
+            }
+            else if (which == 1)
+            {
+                window.draw(cached);
+            }
+            else
+            {
+                texture = anchor.run(characters, size, page.x, page.y);
+            }
+            glFinish();
+            times[which] = zk::bench::microsecondsPerCall(start, zk::bench::counterNow(), 1);
+            if (texture)
+            {
+                glDeleteTextures(1, &texture);
+                window.resetGLStates();
+            }
+            window.display();
+        }
+        figures.fresh.push_back(times[0]);
+        figures.cached.push_back(times[1]);
+        figures.handWritten.push_back(times[2]);
+        figures.ratios.push_back((times[0] - times[1]) / times[2]);
+    }
+    return figures;
 }
 
 } // namespace
@@ -166,5 +322,18 @@ int main()
                 median(still) * 10000.0);
     std::printf("  %-52s %12.0f frames/s (%.0f chars/s)\n", "new strings every frame",
                 median(changing), median(changing) * 10000.0);
+
+    const int rounds = 80;
+    const NewSizeFigures newSize = newSizeCost(window, rounds);
+    std::printf("A text of 100 characters at a new size every frame (13 to %d px), %d rounds of "
+                "three frames\n",
+                12 + rounds, rounds);
+    std::printf("  %-52s %12.0f us\n", "drawn at a new size", zk::bench::median(newSize.fresh));
+    std::printf("  %-52s %12.0f us\n", "drawn at a size drawn before",
+                zk::bench::median(newSize.cached));
+    std::printf("  %-52s %12.0f us\n", "hand-written rasterisation and one upload",
+                zk::bench::median(newSize.handWritten));
+    std::printf("headline: a new size costs %s of rasterisation and one upload\n",
+                zk::bench::formatRatio(zk::bench::spreadOf(newSize.ratios)).c_str());
     return 0;
 }
