@@ -174,8 +174,9 @@ void Window::setSize(const Vector2<unsigned int>& size)
     if (!m_impl)
         return;
 
-    m_impl->setSize(size);
-    m_size = size;
+    const Vector2<unsigned int> limited = m_impl->limitSize(size);
+    m_impl->setSize(limited);
+    m_size = limited;
     onResize();
 }
 
@@ -211,6 +212,81 @@ void Window::setMouseCursor(const Cursor& cursor)
         m_impl->setMouseCursor(cursor.getSystemHandle());
     else
         err() << "Failed to set the mouse cursor (the cursor holds none)" << std::endl;
+}
+
+void Window::minimize()
+{
+    if (m_impl)
+        m_impl->setSizeState(priv::WindowImpl::Minimized);
+}
+
+void Window::maximize()
+{
+    if (m_impl)
+        m_impl->setSizeState(priv::WindowImpl::Maximized);
+}
+
+void Window::restore()
+{
+    if (m_impl)
+        m_impl->setSizeState(priv::WindowImpl::Normal);
+}
+
+bool Window::isMinimized() const
+{
+    return m_impl && m_impl->getSizeState() == priv::WindowImpl::Minimized;
+}
+
+bool Window::isMaximized() const
+{
+    return m_impl && m_impl->getSizeState() == priv::WindowImpl::Maximized;
+}
+
+void Window::setMinimumSize(const Vector2<unsigned int>& size)
+{
+    if (m_impl && m_impl->setSizeLimit(size, false) && m_impl->limitSize(m_size) != m_size)
+        setSize(m_size);
+}
+
+void Window::setMaximumSize(const Vector2<unsigned int>& size)
+{
+    if (m_impl && m_impl->setSizeLimit(size, true) && m_impl->limitSize(m_size) != m_size)
+        setSize(m_size);
+}
+
+void Window::setBorderlessFullscreen(bool enabled)
+{
+    if (m_impl)
+        m_impl->setBorderlessFullscreen(enabled);
+}
+
+bool Window::isBorderlessFullscreen() const
+{
+    return m_impl && m_impl->isBorderlessFullscreen();
+}
+
+void Window::setAlwaysOnTop(bool onTop)
+{
+    if (m_impl)
+        m_impl->setAlwaysOnTop(onTop);
+}
+
+bool Window::isAlwaysOnTop() const
+{
+    return m_impl && m_impl->isAlwaysOnTop();
+}
+
+bool Window::setOpacity(float opacity)
+{
+    if (!(opacity >= 0.f && opacity <= 1.f))
+    {
+        err() << "Window opacity must lie between 0 and 1, not " << opacity << std::endl;
+        return false;
+    }
+    if (m_impl)
+        return m_impl->setOpacity(opacity);
+    err() << "Cannot set the opacity of a closed window" << std::endl;
+    return false;
 }
 
 void Window::setMouseCursorGrabbed(bool grabbed)

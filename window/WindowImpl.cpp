@@ -76,6 +76,81 @@ bool WindowImpl::popEvent(Event& event, bool block)
     return true;
 }
 
+namespace
+{
+
+// The size brought within the limits (a component of 0 sets none).
+unsigned int limited(unsigned int size, unsigned int minimum, unsigned int maximum)
+{
+    if (minimum != 0 && size < minimum)
+        return minimum;
+    if (maximum != 0 && size > maximum)
+        return maximum;
+    return size;
+}
+
+bool exceeds(unsigned int minimum, unsigned int maximum)
+{
+    return maximum != 0 && minimum > maximum;
+}
+
+} // namespace
+
+bool WindowImpl::setSizeLimit(const Vector2<unsigned int>& size, bool maximum)
+{
+    const Vector2<unsigned int>& minimumSize = maximum ? m_minimumSize : size;
+    const Vector2<unsigned int>& maximumSize = maximum ? size : m_maximumSize;
+    if (exceeds(minimumSize.x, maximumSize.x) || exceeds(minimumSize.y, maximumSize.y))
+    {
+        err() << "The window's minimum size (" << minimumSize.x << " x " << minimumSize.y
+              << ") cannot exceed its maximum size (" << maximumSize.x << " x " << maximumSize.y
+              << ")" << std::endl;
+        return false;
+    }
+    (maximum ? m_maximumSize : m_minimumSize) = size;
+    return true;
+}
+
+Vector2<unsigned int> WindowImpl::limitSize(const Vector2<unsigned int>& size) const
+{
+    return Vector2<unsigned int>(limited(size.x, m_minimumSize.x, m_maximumSize.x),
+                                 limited(size.y, m_minimumSize.y, m_maximumSize.y));
+}
+
+// A back-end without these window states keeps its windows as they are.
+WindowImpl::SizeState WindowImpl::getSizeState() const
+{
+    return Normal;
+}
+
+void WindowImpl::setSizeState(SizeState)
+{
+}
+
+void WindowImpl::setBorderlessFullscreen(bool)
+{
+}
+
+bool WindowImpl::isBorderlessFullscreen() const
+{
+    return false;
+}
+
+void WindowImpl::setAlwaysOnTop(bool)
+{
+}
+
+bool WindowImpl::isAlwaysOnTop() const
+{
+    return false;
+}
+
+bool WindowImpl::setOpacity(float)
+{
+    err() << "This window cannot be made translucent" << std::endl;
+    return false;
+}
+
 void WindowImpl::setMouseCursorGrabbed(bool)
 {
 }

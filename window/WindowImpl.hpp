@@ -74,6 +74,34 @@ public:
     // Whether auto-repeated key presses produce events.
     virtual void setKeyRepeatEnabled(bool enabled) = 0;
 
+    // Whether the window is minimised, maximised or neither.
+    enum SizeState
+    {
+        Normal,
+        Minimized,
+        Maximized
+    };
+    virtual SizeState getSizeState() const;
+    virtual void setSizeState(SizeState state);
+
+    // Sets the smallest (or, with `maximum`, largest) drawable area; 0 in a component for no
+    // limit. Refuses, with a message and false, a minimum above the maximum.
+    bool setSizeLimit(const Vector2<unsigned int>& size, bool maximum);
+
+    // The size brought within the limits.
+    Vector2<unsigned int> limitSize(const Vector2<unsigned int>& size) const;
+    const Vector2<unsigned int>& getMinimumSize() const { return m_minimumSize; }
+    const Vector2<unsigned int>& getMaximumSize() const { return m_maximumSize; }
+
+    // Frameless over the whole monitor, without a mode change.
+    virtual void setBorderlessFullscreen(bool enabled);
+    virtual bool isBorderlessFullscreen() const;
+    virtual void setAlwaysOnTop(bool onTop);
+    virtual bool isAlwaysOnTop() const;
+
+    // The whole window's opacity, 0 to 1 (checked by the caller).
+    virtual bool setOpacity(float opacity);
+
     // Confines the cursor to the drawable area while the window has the focus; a back-end
     // without confinement ignores it.
     virtual void setMouseCursorGrabbed(bool grabbed);
@@ -138,6 +166,8 @@ private:
     Vector3f m_sensorValues[Sensor::Count];
     GamepadState m_gamepadStates[Gamepad::MaxGamepads];
     float m_joystickThreshold = 0.1f;
+    Vector2<unsigned int> m_minimumSize; // 0: no limit
+    Vector2<unsigned int> m_maximumSize; // 0: no limit
 };
 
 } // namespace zk::priv

@@ -50,6 +50,10 @@ struct Event
         GamepadButtonUp = 26,     ///< gamepadButton
         GamepadAxisMoved = 27,    ///< gamepadMove
         RawMouseMotion = 28,      ///< rawMouseMove
+        Minimized = 29,           ///< no payload
+        Maximized = 30,           ///< no payload
+        Restored = 31,            ///< no payload: neither minimised nor maximised any more
+        Moved = 32,               ///< move
         ScaleChanged = 40         ///< scale
     };
 
@@ -145,6 +149,13 @@ struct Event
         float z;           ///< The value's third component.
     };
 
+    /// The outer window's new position on the screen, as Window::getPosition gives it.
+    struct MoveEvent
+    {
+        std::int32_t x; ///< The left edge, in screen pixels.
+        std::int32_t y; ///< The top edge, in screen pixels.
+    };
+
     /// The mouse's own movement in relative mouse mode, before the system's acceleration: the
     /// device's counts (pixels for an absolute device such as a tablet); positive right and down.
     struct RawMouseMoveEvent
@@ -203,6 +214,7 @@ struct Event
         GamepadMoveEvent gamepadMove;         ///< The payload of GamepadAxisMoved.
         RawMouseMoveEvent rawMouseMove;       ///< The payload of RawMouseMotion.
         ScaleEvent scale;                     ///< The payload of ScaleChanged.
+        MoveEvent move;                       ///< The payload of Moved.
     };
 };
 

@@ -119,9 +119,60 @@ public:
     /// \return The size in pixels.
     Vector2<unsigned int> getSize() const;
 
-    /// Resizes the drawable area; getSize reports the new size at once.
+    /// Resizes the drawable area, within the minimum and maximum sizes; getSize reports the new
+    /// size at once.
     /// \param size The new size in pixels.
     void setSize(const Vector2<unsigned int>& size);
+
+    /// Minimises the window to the taskbar.
+    void minimize();
+    /// Maximises the window over its monitor's work area.
+    void maximize();
+    /// Gives a minimised or maximised window its normal size and place back.
+    void restore();
+    /// Whether the window is minimised; false when closed.
+    /// \return True while it is minimised.
+    bool isMinimized() const;
+    /// Whether the window is maximised; false when closed.
+    /// \return True while it is maximised.
+    bool isMaximized() const;
+
+    /// The smallest drawable area the user can give the window by resizing it or that setSize
+    /// gives it; a component of 0 sets no limit (the default). A window smaller than that is
+    /// enlarged at once. A size larger than the maximum in a component is refused with a
+    /// message.
+    /// \param size The smallest size in pixels.
+    void setMinimumSize(const Vector2<unsigned int>& size);
+    /// The largest drawable area the user can give the window by resizing it or that setSize
+    /// gives it; a component of 0 sets no limit (the default). A window larger than that is
+    /// reduced at once. A size smaller than the minimum in a component is refused with a
+    /// message.
+    /// \param size The largest size in pixels.
+    void setMaximumSize(const Vector2<unsigned int>& size);
+
+    /// Borderless fullscreen (off after creation): the window loses its frame and covers the
+    /// whole monitor it is on, without changing the display's mode. Turning it off gives the
+    /// window its frame, size and place back. Refused with a message for a window in exclusive
+    /// fullscreen (Style::Fullscreen).
+    /// \param enabled True to cover the monitor, false to go back.
+    void setBorderlessFullscreen(bool enabled);
+    /// Whether the window is in borderless fullscreen; false when closed.
+    /// \return True while it covers its monitor.
+    bool isBorderlessFullscreen() const;
+
+    /// Keeps the window above every window that is not itself always on top (off after
+    /// creation).
+    /// \param onTop True to keep it on top, false to let others cover it.
+    void setAlwaysOnTop(bool onTop);
+    /// Whether the window is kept on top; false when closed.
+    /// \return True while it is always on top.
+    bool isAlwaysOnTop() const;
+
+    /// How opaque the whole window is, from 0 (invisible) to 1 (opaque, the default). A value
+    /// outside 0 to 1 is refused with a message, and so is a closed window.
+    /// \param opacity The opacity.
+    /// \return True when the window took it.
+    bool setOpacity(float opacity);
 
     /// Sets the title.
     /// \param title The new title.

@@ -107,6 +107,26 @@ TEST(ContentScale, StartsAtTheWindowsDpi)
     EXPECT_FLOAT_EQ(closed.getContentScale(), 1.f);
 }
 
+namespace
+{
+
+// The events apart from Moved, which a window given a new place reports as well; the moves'
+// positions go to `moves`.
+std::vector<Event> withoutMoves(const std::vector<Event>& events, std::vector<zk::Vector2i>& moves)
+{
+    std::vector<Event> rest;
+    for (const Event& event : events)
+    {
+        if (event.kind == Event::Moved)
+            moves.push_back(zk::Vector2i(event.move.x, event.move.y));
+        else
+            rest.push_back(event);
+    }
+    return rest;
+}
+
+} // namespace
+
 TEST(ContentScale, ADpiChangeAnnouncesTheScaleAndAppliesTheSuggestedRectangle)
 {
     WindowImplWin32 window(zk::VideoMode(200, 150), zk::String("Scale"),
@@ -120,7 +140,9 @@ TEST(ContentScale, ADpiChangeAnnouncesTheScaleAndAppliesTheSuggestedRectangle)
                       before.top + 20 + 260};
     SendMessageW(handle, WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
 
-    const std::vector<Event> events = drain(window);
+    std::vector<zk::Vector2i> moves;
+    const std::vector<Event> events = withoutMoves(drain(window), moves);
+    EXPECT_EQ(moves, std::vector<zk::Vector2i>({zk::Vector2i(suggested.left, suggested.top)}));
     ASSERT_EQ(events.size(), 2u);
     EXPECT_EQ(events[0].kind, Event::ScaleChanged);
     EXPECT_FLOAT_EQ(events[0].scale.scale, 1.5f);
@@ -138,7 +160,7 @@ TEST(ContentScale, ADpiChangeAnnouncesTheScaleAndAppliesTheSuggestedRectangle)
     // Back to 96 DPI, and a message without a DPI changes nothing.
     SendMessageW(handle, WM_DPICHANGED, MAKEWPARAM(96, 96), reinterpret_cast<LPARAM>(&before));
     SendMessageW(handle, WM_DPICHANGED, 0, reinterpret_cast<LPARAM>(&suggested));
-    const std::vector<Event> back = drain(window);
+    const std::vector<Event> back = withoutMoves(drain(window), moves);
     ASSERT_EQ(back.size(), 2u);
     EXPECT_EQ(back[0].kind, Event::ScaleChanged);
     EXPECT_FLOAT_EQ(back[0].scale.scale, 1.f);

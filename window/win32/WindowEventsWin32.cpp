@@ -94,10 +94,12 @@ void WindowImplWin32::processEvent(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_SIZE:
         if (wParam != SIZE_MINIMIZED && !m_resizing)
             pushSizeIfChanged();
+        pushSizeStateIfChanged();
         updateCursorClip(hasFocus());
         break;
 
     case WM_MOVE:
+        pushMoveIfChanged();
         updateCursorClip(hasFocus());
         break;
 
@@ -119,12 +121,8 @@ void WindowImplWin32::processEvent(UINT message, WPARAM wParam, LPARAM lParam)
         break;
 
     case WM_GETMINMAXINFO:
-    {
-        MINMAXINFO* info = reinterpret_cast<MINMAXINFO*>(lParam);
-        info->ptMaxTrackSize.x = 50000;
-        info->ptMaxTrackSize.y = 50000;
+        applySizeLimits(*reinterpret_cast<MINMAXINFO*>(lParam));
         break;
-    }
 
     case WM_SETFOCUS:
     case WM_KILLFOCUS:

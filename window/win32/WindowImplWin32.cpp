@@ -34,6 +34,8 @@ WindowImplWin32::WindowImplWin32(HWND handle)
         m_previousProcedure =
             SetWindowLongPtrW(m_handle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&globalOnEvent));
         m_dpi = windowDpi(m_handle);
+        m_lastPosition = getPosition();
+        m_sizeState = getSizeState();
     }
 }
 
@@ -73,6 +75,7 @@ WindowImplWin32::WindowImplWin32(VideoMode mode, const String& title, unsigned i
 
     if (style & Style::Fullscreen)
         switchToFullscreen(mode, monitor);
+    m_lastPosition = getPosition();
 
     ++windowCount;
 }
@@ -166,6 +169,11 @@ void WindowImplWin32::switchToFullscreen(const VideoMode& mode, const WindowMoni
 
     fullscreenWindow = this;
     m_fullscreenDevice = device;
+}
+
+bool WindowImplWin32::isExclusiveFullscreen() const
+{
+    return fullscreenWindow == this;
 }
 
 void WindowImplWin32::cleanup()

@@ -45,6 +45,13 @@ public:
     void setMouseCursorVisible(bool visible) override;
     void setMouseCursor(CursorHandle cursor) override;
     void setKeyRepeatEnabled(bool enabled) override;
+    SizeState getSizeState() const override;
+    void setSizeState(SizeState state) override;
+    void setBorderlessFullscreen(bool enabled) override;
+    bool isBorderlessFullscreen() const override;
+    void setAlwaysOnTop(bool onTop) override;
+    bool isAlwaysOnTop() const override;
+    bool setOpacity(float opacity) override;
     void setMouseCursorGrabbed(bool grabbed) override;
     bool setRelativeMouseMode(bool enabled) override;
     bool isRelativeMouseMode() const override;
@@ -66,6 +73,7 @@ private:
 
     static void registerWindowClass();
     void switchToFullscreen(const VideoMode& mode, const WindowMonitor* monitor);
+    bool isExclusiveFullscreen() const;
     void cleanup();
     void setTracking(bool track);
     HCURSOR shownCursor() const;
@@ -79,6 +87,14 @@ private:
     // Takes the new DPI, announces the scale and, for a window of its own, applies the
     // suggested rectangle (WM_DPICHANGED).
     void processDpiChange(WPARAM wParam, LPARAM lParam);
+    // Answers WM_GETMINMAXINFO with the size limits.
+    void applySizeLimits(MINMAXINFO& info) const;
+    // Pushes Minimized, Maximized or Restored when the size state changed.
+    void pushSizeStateIfChanged();
+    // Pushes Moved when the window's position changed (not while minimised).
+    void pushMoveIfChanged();
+    // The window's outer size for a drawable area of the size.
+    Vector2<int> outerSize(const Vector2<unsigned int>& size) const;
 
     void processEvent(UINT message, WPARAM wParam, LPARAM lParam);
     void pushSizeIfChanged();
@@ -107,6 +123,12 @@ private:
     POINT m_relativeStart = {};     // the cursor's position when relative mode was turned on
     RawAbsolutePosition m_rawAbsolute;
     unsigned int m_dpi = 0; // the window's DPI, 0 when unknown
+    SizeState m_sizeState = Normal;
+    Vector2<int> m_lastPosition;
+    bool m_borderless = false;
+    LONG m_savedStyle = 0; // the style and place before borderless fullscreen
+    LONG m_savedExStyle = 0;
+    WINDOWPLACEMENT m_savedPlacement = {};
 };
 
 } // namespace zk::priv
