@@ -87,6 +87,7 @@ set(ZK_NATIVE_AUDIO_SOURCES
   audio/codecs/FlacDecoder.cpp
   audio/codecs/FlacEncoder.cpp
   audio/codecs/Mp3Decoder.cpp
+  audio/codecs/OggPages.cpp
   audio/codecs/OpusDecoder.cpp
   audio/codecs/SoundDecoders.cpp
   audio/codecs/SoundFileReader.cpp

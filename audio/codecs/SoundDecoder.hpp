@@ -90,13 +90,18 @@ std::unique_ptr<SoundDecoder> openOpusDecoder(std::unique_ptr<ByteSource> source
 std::unique_ptr<SoundDecoder> openMp3Decoder(std::unique_ptr<ByteSource> source,
                                              std::string& failure);
 
+// Reads an Ogg file's pages from the source's position to its end and checks that each is whole
+// and undamaged (its checksum); the reason one is not, else an empty text.
+std::string checkOggPages(ByteSource& source);
+
 // Reads the decoder's header and checks its info with checkSoundInfo; the decoder, or null with
 // the reason set.
 std::unique_ptr<SoundDecoder> startDecoder(std::unique_ptr<SoundDecoder> decoder,
                                            std::string& failure);
 
-// Opens the decoder of the source's format, known by its content; null with the reason set when
-// no decoder takes it (the source's own failure comes first).
+// Opens the decoder of the source's format, known by its content, an Ogg file's pages checked
+// first; null with the reason set when no decoder takes it (the source's own failure comes
+// first).
 std::unique_ptr<SoundDecoder> openSoundDecoder(std::unique_ptr<ByteSource> source,
                                                std::string& failure);
 

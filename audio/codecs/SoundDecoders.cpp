@@ -108,6 +108,15 @@ std::unique_ptr<SoundDecoder> openSoundDecoder(std::unique_ptr<ByteSource> sourc
         failure = source->failure();
         return nullptr;
     }
+    if (format == SoundFormat::Vorbis || format == SoundFormat::Opus ||
+        format == SoundFormat::OggFlac)
+    {
+        failure = checkOggPages(*source);
+        if (failure.empty() && !source->seek(0))
+            failure = source->failure();
+        if (!failure.empty())
+            return nullptr;
+    }
 
     switch (format)
     {

@@ -38,6 +38,14 @@ Bytes flipped(Bytes bytes, std::size_t at)
     return bytes;
 }
 
+// The bytes with some that are no Ogg page after them.
+Bytes withTail(Bytes bytes)
+{
+    bytes.insert(bytes.end(), {'T', 'A', 'G', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                               0,   0,   0,   0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    return bytes;
+}
+
 // A FLAC file of the library's whose stream information states `frames` frames: the count's
 // 36 bits end the 8 bytes after the rate, channels and sample size, from byte 18 on.
 Bytes flacStating(Bytes bytes, std::uint64_t frames)
@@ -76,15 +84,23 @@ TEST(DamagedFiles, FailWithTheirReason)
         {"FLAC with a damaged frame", flipped(flac, flac.size() / 2),
          "Invalid FLAC file (frame checksum mismatch)"},
         {"Vorbis cut in its headers", cut(vorbis, 100),
-         "Invalid Ogg Vorbis file (no Vorbis stream)"},
+         "Invalid Ogg file (cut short in the page at byte 58)"},
         {"Vorbis cut in its packets", cut(vorbis, vorbis.size() / 2),
-         "Invalid Ogg Vorbis file (no complete page of samples: empty or cut short)"},
+         "Invalid Ogg file (cut short in the page at byte 4396)"},
         {"Vorbis with a damaged header", flipped(vorbis, 40),
-         "Invalid Ogg Vorbis file (no Vorbis stream)"},
-        {"Opus cut in its headers", cut(opus, 40), "Invalid Opus file (no Opus stream)"},
+         "Invalid Ogg file (damaged page at byte 0)"},
+        {"Vorbis with a damaged page", flipped(vorbis, vorbis.size() / 2),
+         "Invalid Ogg file (damaged page at byte 4396)"},
+        {"Vorbis with other data after its pages", withTail(vorbis),
+         "Invalid Ogg file (no page at byte " + std::to_string(vorbis.size()) + ")"},
+        {"Opus cut in its headers", cut(opus, 40),
+         "Invalid Ogg file (cut short in the page at byte 0)"},
         {"Opus cut in its packets", cut(opus, opus.size() / 2),
-         "Invalid Opus file (bad timestamp)"},
-        {"Opus with a damaged header", flipped(opus, 37), "Invalid Opus file (no Opus stream)"},
+         "Invalid Ogg file (cut short in the page at byte 93)"},
+        {"Opus with a damaged header", flipped(opus, 37),
+         "Invalid Ogg file (damaged page at byte 0)"},
+        {"Opus with a damaged page", flipped(opus, opus.size() / 2),
+         "Invalid Ogg file (damaged page at byte 93)"},
     };
     for (const auto& entry : cases)
         for (LoadFrom from : {LoadFrom::File, LoadFrom::Memory, LoadFrom::Stream})
