@@ -163,9 +163,31 @@ GlContext* GlContext::getInternalContext()
     }
     writeSlot(internalContextSlot(), context);
 
-    Lock lock(internalContextsMutex());
-    internalContexts().insert(context);
+    {
+        Lock lock(internalContextsMutex());
+        internalContexts().insert(context);
+    }
+    releaseContextsAtThreadEnd();
     return context;
+}
+
+void GlContext::releaseThreadContexts()
+{
+    Lock lock(contextMutex());
+    if (!sharedContext)
+        return; // the registry went down and took the thread's internal context with it
+
+    GlContext* internal = readSlot(internalContextSlot());
+    {
+        Lock internalLock(internalContextsMutex());
+        if (internal && internalContexts().erase(internal) == 0)
+            internal = nullptr;
+    }
+    if (getCurrentContext())
+        releasePlatformContext();
+    writeSlot(currentContextSlot(), nullptr);
+    writeSlot(internalContextSlot(), nullptr);
+    delete internal;
 }
 
 bool GlContext::activateInternalContext()

@@ -13,8 +13,8 @@ namespace zk::priv
 class WindowImpl;
 
 // An OpenGL context, and the process-wide registry of contexts: one hidden shared context
-// every context shares its objects with, one hidden internal context per thread, and the
-// context each thread has current. Contexts are made only through the factories below; the
+// every context shares its objects with, one hidden internal context per thread (destroyed
+// when the thread ends), and the context each thread has current. Contexts are made only through the factories below; the
 // registry is up from globalInit to globalCleanup.
 class ZK_WINDOW_INTERNAL GlContext : NonCopyable
 {
@@ -43,6 +43,10 @@ public:
 
     // The address of an OpenGL or WGL function, or null.
     static Function getFunction(const char* name);
+
+    // Run on a thread that ends: destroys its internal context and releases whatever context
+    // it had current, so that other threads can make that one current.
+    static void releaseThreadContexts();
 
     virtual ~GlContext();
 
@@ -97,6 +101,12 @@ private:
     static Function getPlatformFunction(const char* name);
 
     static GlContext* getInternalContext();
+
+    // Has releaseThreadContexts run when the calling thread ends (in win32/).
+    static void releaseContextsAtThreadEnd();
+
+    // Leaves the calling thread without a current context at the platform level (in win32/).
+    static void releasePlatformContext();
 
     // Makes the thread's internal context current; false when the system refuses.
     static bool activateInternalContext();

@@ -1,12 +1,15 @@
 #include <zk/Context.hpp>
+#include <zk/Sprite.hpp>
 #include <zk/Texture.hpp>
 
 #include "ImageFiles.hpp"
+#include "RenderSupport.hpp"
 #include "TextureTestSupport.hpp"
 #include "support/ProcessObjects.hpp"
+#include "window/ContextRegistryState.hpp"
 
-#include <gtest/gtest.h>
-
+#include <atomic>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -120,6 +123,112 @@ TEST(TextureThreads, TexturesAreMadeAndDestroyedOnSeveralThreadsAtOnce)
     const ProcessObjects after = settledProcessObjects(before, 10000);
     EXPECT_EQ(after.openHandles, before.openHandles);
     EXPECT_EQ(after.processWindows, before.processWindows);
+}
+
+struct EndingThreadsResult
+{
+    std::size_t internalBefore = 0;
+    std::size_t internalWithDrawers = 0;
+    std::size_t internalAfterWorkers = 0;
+    std::size_t internalAtEnd = 0;
+    int wrongLoads = 0;
+    int wrongHandedTextures = 0;
+    int frames[2] = {};
+    int wrongFrames[2] = {};
+};
+
+// Short-lived threads, one after another, each load a texture and hand it over before they
+// end, while two threads draw in render windows of their own all along, the newest of those
+// textures included.
+EndingThreadsResult runEndingThreads(unsigned int workers)
+{
+    EndingThreadsResult result;
+    result.internalBefore = zk::priv::getContextRegistryState().internalContextCount;
+    std::mutex handedMutex;
+    std::vector<std::unique_ptr<Texture>> handed;
+    std::atomic<bool> drawing{true};
+    std::atomic<int> drawersReady{0};
+    std::vector<std::thread> drawers;
+    for (int drawer = 0; drawer < 2; ++drawer)
+        drawers.emplace_back(
+            [&, drawer]
+            {
+                auto window = makeRenderWindow(16, 16);
+                ++drawersReady;
+                const zk::Color background(static_cast<std::uint8_t>(40 + drawer * 100), 0, 90);
+                while (drawing.load())
+                {
+                    window->clear(background);
+                    zk::Color expected = background;
+                    {
+                        std::lock_guard<std::mutex> lock(handedMutex);
+                        if (!handed.empty())
+                        {
+                            zk::Sprite sprite(*handed.back());
+                            window->draw(sprite);
+                            expected = handed.back()->copyToImage().getPixel(0, 0);
+                        }
+                    }
+                    const Image shown = window->capture();
+                    if (shown.getPixel(0, 0) != expected || shown.getPixel(15, 15) != background)
+                        ++result.wrongFrames[drawer];
+                    ++result.frames[drawer];
+                }
+            });
+    while (drawersReady.load() < 2)
+        std::this_thread::yield();
+    result.internalWithDrawers = zk::priv::getContextRegistryState().internalContextCount;
+
+    for (unsigned int worker = 0; worker < workers; ++worker)
+    {
+        std::thread(
+            [&, worker]
+            {
+                auto texture = std::make_unique<Texture>();
+                const Image image = pictureOf(worker, worker);
+                if (!texture->loadFromImage(image) ||
+                    pixelsOf(texture->copyToImage()) != pixelsOf(image))
+                    ++result.wrongLoads;
+                std::lock_guard<std::mutex> lock(handedMutex);
+                handed.push_back(std::move(texture));
+            })
+            .join();
+    }
+    result.internalAfterWorkers = zk::priv::getContextRegistryState().internalContextCount;
+    drawing = false;
+    for (std::thread& drawer : drawers)
+        drawer.join();
+    result.internalAtEnd = zk::priv::getContextRegistryState().internalContextCount;
+    for (unsigned int worker = 0; worker < workers; ++worker)
+        if (pixelsOf(handed[worker]->copyToImage()) != pixelsOf(pictureOf(worker, worker)))
+            ++result.wrongHandedTextures;
+    return result;
+}
+
+// The contexts each ended thread had go with it: the count of internal contexts, of the
+// process's windows and of its handles come back, the drawing never goes wrong, and the
+// textures of ended threads stay whole and drawable.
+TEST(TextureThreads, ThreadsThatEndReleaseTheirContextsWhileOthersDraw)
+{
+    zk::Context context;
+    // A first run brings up what the system makes once per process for windows on threads.
+    runEndingThreads(2);
+    const ProcessObjects before = countProcessObjects();
+
+    const EndingThreadsResult result = runEndingThreads(40);
+    EXPECT_EQ(result.wrongLoads, 0);
+    EXPECT_EQ(result.wrongHandedTextures, 0);
+    EXPECT_EQ(result.internalWithDrawers, result.internalBefore + 2);
+    EXPECT_EQ(result.internalAfterWorkers, result.internalWithDrawers);
+    EXPECT_EQ(result.internalAtEnd, result.internalBefore);
+    for (int drawer = 0; drawer < 2; ++drawer)
+    {
+        EXPECT_GT(result.frames[drawer], 0) << "drawer " << drawer;
+        EXPECT_EQ(result.wrongFrames[drawer], 0) << "drawer " << drawer;
+    }
+    const ProcessObjects after = settledProcessObjects(before, 10000);
+    EXPECT_EQ(after.processWindows, before.processWindows);
+    EXPECT_EQ(after.openHandles, before.openHandles);
 }
 
 } // namespace

@@ -3,8 +3,9 @@
 // other half into a zk::Context with a texture they fill and read back. A zk::Context of the
 // main thread stays up throughout, as an application's would. Every read-back is checked, GL
 // errors and messages on zk::err() are counted, and the process's memory and handles, and the
-// library's count of internal contexts (one for each thread that used OpenGL), are sampled
-// after each round of threads.
+// library's count of internal contexts (one for each thread that uses OpenGL), are sampled
+// after each round of threads. Then 1000 short-lived threads each load a texture and end, and
+// the memory must stay flat over the last 900.
 // Run: soak-threads [scale]   (scale multiplies the seconds each thread draws)
 
 #include "soak/DrawChecks.hpp"
@@ -25,6 +26,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -34,7 +36,9 @@ namespace
 
 const char* const program = "soak-threads";
 constexpr int threadCount = 8;
-constexpr int roundCount = 4;
+constexpr int roundCount = 8;
+constexpr int settlingRounds = 4;
+constexpr int shortLivedCount = 1000;
 
 struct ThreadCounts
 {
@@ -122,6 +126,40 @@ void drawInContext(int thread, zk::Time duration, ThreadCounts& counts)
     }
 }
 
+struct ShortLivedCounts
+{
+    std::size_t wrongLoads = 0;
+    std::size_t glErrors = 0;
+};
+
+// Threads that each load a texture, read it back and end, four at a time.
+void runShortLivedThreads(int count, ShortLivedCounts& counts)
+{
+    std::mutex countsMutex;
+    for (int first = 0; first < count; first += 4)
+    {
+        std::vector<std::thread> threads;
+        for (int thread = first; thread < first + 4 && thread < count; ++thread)
+            threads.emplace_back(
+                [thread, &counts, &countsMutex]
+                {
+                    zk::Image picture;
+                    picture.create(16, 16, colorOf(thread % 8, static_cast<std::size_t>(thread)));
+                    zk::Texture texture;
+                    const bool loaded =
+                        texture.loadFromImage(picture) &&
+                        hasPixel(texture.copyToImage(), 7, 7,
+                                 colorOf(thread % 8, static_cast<std::size_t>(thread)));
+                    const std::size_t errors = takeGlErrors();
+                    std::lock_guard<std::mutex> lock(countsMutex);
+                    counts.wrongLoads += loaded ? 0 : 1;
+                    counts.glErrors += errors;
+                });
+        for (std::thread& thread : threads)
+            thread.join();
+    }
+}
+
 std::vector<ThreadCounts> runRound(zk::Time duration)
 {
     std::vector<ThreadCounts> counts(threadCount);
@@ -156,7 +194,7 @@ int main(int argc, char** argv)
     printFiguresHeader();
     const ProcessFigures before = sampleProcess();
     printFigures("before", before);
-    ProcessFigures afterFirst;
+    ProcessFigures settled;
     ProcessFigures last;
     std::vector<std::size_t> internalContexts;
     std::vector<std::vector<ThreadCounts>> rounds;
@@ -167,14 +205,48 @@ int main(int argc, char** argv)
         internalContexts.push_back(zk::priv::getContextRegistryState().internalContextCount);
         const std::string label = "after round " + std::to_string(round + 1);
         printFigures(label.c_str(), last);
-        if (round == 0)
-            afterFirst = last;
+        if (round == settlingRounds - 1)
+            settled = last;
     }
-    // The first round sets up what the process then keeps (the driver's threads, caches).
+    // The first rounds set up what the process then keeps (the driver's threads and caches,
+    // the heap's high-water mark), which here took up to four rounds to settle; the last four
+    // must add nothing.
+    const std::string settledLabel = "growth after round " + std::to_string(settlingRounds);
     const std::vector<std::string> growth =
-        checkFlat("growth after round 1", afterFirst, last, 8 * 1024 * 1024);
+        checkFlat(settledLabel.c_str(), settled, last, 8 * 1024 * 1024);
     failures.insert(failures.end(), growth.begin(), growth.end());
     checkFlat("growth", before, last, 0);
+
+    // Short-lived threads that each load a texture: each one's internal context goes with it.
+    // The first hundred set up what the process keeps of such threads.
+    ShortLivedCounts shortLived;
+    const std::size_t contextsBeforeShortLived =
+        zk::priv::getContextRegistryState().internalContextCount;
+    runShortLivedThreads(100, shortLived);
+    const ProcessFigures afterHundred = sampleProcess();
+    printFigures("after 100 short threads", afterHundred);
+    runShortLivedThreads(shortLivedCount - 100, shortLived);
+    const ProcessFigures afterShortLived = sampleProcess();
+    printFigures("after 1000 short threads", afterShortLived);
+    const std::vector<std::string> shortGrowth =
+        checkFlat("growth over 900 threads", afterHundred, afterShortLived, 8 * 1024 * 1024);
+    failures.insert(failures.end(), shortGrowth.begin(), shortGrowth.end());
+    const std::size_t contextsAfterShortLived =
+        zk::priv::getContextRegistryState().internalContextCount;
+    std::printf("%d short-lived threads: %zu wrong loads, %zu GL errors; internal contexts %zu "
+                "before them, %zu after\n",
+                shortLivedCount, shortLived.wrongLoads, shortLived.glErrors,
+                contextsBeforeShortLived, contextsAfterShortLived);
+    if (contextsAfterShortLived != contextsBeforeShortLived)
+        failures.push_back("short-lived threads left " +
+                           std::to_string(contextsAfterShortLived - contextsBeforeShortLived) +
+                           " internal contexts");
+    if (shortLived.wrongLoads != 0)
+        failures.push_back(std::to_string(shortLived.wrongLoads) +
+                           " short-lived threads loaded a wrong texture");
+    if (shortLived.glErrors != 0)
+        failures.push_back(std::to_string(shortLived.glErrors) +
+                           " GL errors on short-lived threads");
     // With the last resource gone the registry goes down and destroys every internal context.
     mainContext.reset();
     const ProcessFigures registryDown = sampleProcess();

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <climits>
 #include <map>
 #include <memory>
@@ -405,11 +406,15 @@ TEST(GlContext, EachThreadHasItsOwnInternalContext)
         Rgba pixel = {};
     };
     Seen seen[threadCount];
+    std::size_t countWhileAllLive = 0;
+    // Every thread keeps its context until all have looked at theirs: a context released at a
+    // thread's end may leave its address to the next one made.
+    std::atomic<int> looked{0};
     std::vector<std::thread> threads;
     for (int index = 0; index < threadCount; ++index)
     {
         threads.emplace_back(
-            [&seen, index]
+            [&seen, &looked, &countWhileAllLive, index]
             {
                 TestResource::ensureGlContext();
                 const zk::priv::ContextRegistryState state = zk::priv::getContextRegistryState();
@@ -418,6 +423,10 @@ TEST(GlContext, EachThreadHasItsOwnInternalContext)
                 seen[index].platformCurrent = wglGetCurrentContext();
                 seen[index].own = renderingContextOf(state.internalContext);
                 seen[index].pixel = clearAndReadPixel(index % 2 ? 1.f : 0.f, 0.f, 1.f);
+                if (++looked == threadCount)
+                    countWhileAllLive = zk::priv::getContextRegistryState().internalContextCount;
+                while (looked.load() < threadCount)
+                    std::this_thread::yield();
             });
     }
     for (std::thread& thread : threads)
@@ -435,8 +444,10 @@ TEST(GlContext, EachThreadHasItsOwnInternalContext)
             EXPECT_NE(seen[index].internal, seen[other].internal);
     }
 
-    // The internal contexts outlive their threads, until the registry goes down.
-    EXPECT_EQ(zk::priv::getContextRegistryState().internalContextCount, 1u + threadCount);
+    // Each thread's internal context goes with the thread; the main thread's stays.
+    EXPECT_EQ(countWhileAllLive, 1u + threadCount);
+    EXPECT_EQ(zk::priv::getContextRegistryState().internalContextCount, 1u);
+    EXPECT_EQ(zk::priv::getContextRegistryState().internalContext, mainInternal);
 }
 
 } // namespace

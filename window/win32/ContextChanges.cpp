@@ -1,5 +1,7 @@
 #include <zk/priv/ContextChanges.hpp>
 
+#include "win32/ThreadEndSlot.hpp"
+
 #include <windows.h>
 
 #include <atomic>
@@ -14,37 +16,9 @@ void WINAPI onThreadEnd(void*)
     changes.fetch_add(1, std::memory_order_relaxed);
 }
 
-// A fiber-local slot whose callback runs when a thread that set it ends, so that a later
-// thread given the same identifier does not find a target's record still valid. Made on first
-// use; freed when the module goes, so that no thread ends into a callback no longer there.
-std::atomic<DWORD> threadEndIndex{FLS_OUT_OF_INDEXES};
-std::atomic<bool> threadEndFreed{false};
-
-DWORD threadEndSlot()
-{
-    const DWORD known = threadEndIndex.load();
-    if (known != FLS_OUT_OF_INDEXES || threadEndFreed.load())
-        return known;
-    const DWORD made = FlsAlloc(&onThreadEnd);
-    DWORD expected = FLS_OUT_OF_INDEXES;
-    if (made != FLS_OUT_OF_INDEXES && !threadEndIndex.compare_exchange_strong(expected, made))
-    {
-        FlsFree(made); // another thread made one first
-        return expected;
-    }
-    return made;
-}
-
-struct ThreadEndRelease
-{
-    ~ThreadEndRelease()
-    {
-        threadEndFreed = true;
-        const DWORD index = threadEndIndex.exchange(FLS_OUT_OF_INDEXES);
-        if (index != FLS_OUT_OF_INDEXES)
-            FlsFree(index);
-    }
-} threadEndRelease;
+// Set by each thread whose current context changed, so that a later thread given the same
+// identifier does not find a target's record still valid.
+zk::priv::ThreadEndSlot threadEnd(&onThreadEnd);
 
 } // namespace
 
@@ -61,9 +35,8 @@ void noteContextChange()
     // Only the changing thread relies on its own changes being seen, which program order
     // gives it; no ordering with other threads is needed.
     changes.fetch_add(1, std::memory_order_relaxed);
-    const DWORD slot = threadEndSlot();
-    if (slot != FLS_OUT_OF_INDEXES && !FlsGetValue(slot))
-        FlsSetValue(slot, reinterpret_cast<void*>(1));
+    if (!threadEnd.get())
+        threadEnd.set(reinterpret_cast<void*>(1));
 }
 
 } // namespace zk::priv
