@@ -108,7 +108,20 @@ bool RenderTexture::setActive(bool active)
         err() << "Failed to activate render texture, it has not been created" << std::endl;
         return false;
     }
-    return m_context->setActive(active);
+    if (m_context->setActive(active))
+    {
+        m_refusalReported = false;
+        return true;
+    }
+    // Drawing calls activate before each piece of work: one message until it works again.
+    if (!m_refusalReported)
+    {
+        m_refusalReported = true;
+        err() << "Failed to activate render texture, its context is current on another thread "
+                 "(release it there with setActive(false))"
+              << std::endl;
+    }
+    return false;
 }
 
 void RenderTexture::display()

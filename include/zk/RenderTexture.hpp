@@ -21,6 +21,20 @@ class Context;
 /// premultiplied colours: draw it with BlendPremultipliedAlpha to composite it as if its
 /// content had been drawn directly (BlendMode shows how); BlendAlpha would darken whatever is
 /// half transparent.
+///
+/// Its context is current on one thread at a time: the thread that drew into it last keeps it
+/// until it calls setActive(false) (or ends). Another thread that draws into it before that is
+/// refused, with one message. Handing it over:
+/// \code
+/// // on the thread that has drawn into it
+/// target.display();
+/// target.setActive(false);
+/// // then, on the other thread
+/// target.clear();
+/// target.draw(sprite);
+/// target.display();
+/// \endcode
+/// A render texture left by a thread that ended can be drawn into and destroyed on any other.
 class ZK_GRAPHICS_API RenderTexture : public RenderTarget
 {
 public:
@@ -55,8 +69,10 @@ public:
     /// \return True when it repeats.
     bool isRepeated() const { return m_texture.isRepeated(); }
 
-    /// Makes the render texture's context current on the calling thread (or releases it);
-    /// false, with a message, before create has succeeded.
+    /// Makes the render texture's context current on the calling thread (or releases it, so
+    /// that another thread can draw into it); false, with a message, before create has
+    /// succeeded, and when the context is current on another thread (said once until an
+    /// activation succeeds again).
     /// \param active True to make it current, false to release it.
     /// \return True on success, false on failure.
     bool setActive(bool active = true);
@@ -83,6 +99,7 @@ private:
     std::unique_ptr<Context> m_context;
     Texture m_texture;
     unsigned int m_framebuffer = 0;
+    bool m_refusalReported = false;
 };
 
 } // namespace zk

@@ -9,8 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 
 using zk::Color;
 using zk::FloatRect;
@@ -327,4 +329,105 @@ TEST(RenderTexture, DestroyingReleasesTheTexture)
     }
     ASSERT_TRUE(window->setActive(true));
     EXPECT_FALSE(glIsTexture(name));
+}
+
+// display gives the texture a new identity each time, so that targets that draw it bind it
+// afresh instead of trusting what they bound before.
+TEST(RenderTexture, DisplayGivesTheTextureANewIdentity)
+{
+    RenderTexture target;
+    ASSERT_TRUE(target.create(8, 8));
+    const std::uint64_t created = target.getTexture().getCacheId();
+    target.clear(Color::Red);
+    target.display();
+    const std::uint64_t first = target.getTexture().getCacheId();
+    target.display();
+    const std::uint64_t second = target.getTexture().getCacheId();
+    EXPECT_NE(first, created);
+    EXPECT_NE(second, first);
+}
+
+// A render texture whose context is current on another thread cannot be drawn into here: the
+// first refused call says so, the others are refused quietly. Released there (setActive(false)),
+// it is drawn into here, then handed back the same way.
+TEST(RenderTexture, UsedWhereItsContextIsCurrentElsewhereSaysSoOnce)
+{
+    RenderTexture target;
+    ASSERT_TRUE(target.create(8, 8));
+    target.clear(Color::Red);
+    target.display();
+
+    std::string refused;
+    std::string handedOver;
+    zk::Image drawn;
+    bool releasedThere = false;
+    std::thread(
+        [&]
+        {
+            StderrCapture capture;
+            target.clear(Color::Blue);
+            target.draw(rectangle(0, 0, 4, 4, Color::Blue));
+            target.display();
+            refused = capture.take();
+        })
+        .join();
+    EXPECT_EQ(refused, "Failed to activate render texture, its context is current on another "
+                       "thread (release it there with setActive(false))\n");
+    EXPECT_EQ(target.getTexture().copyToImage().getPixel(1, 1), Color::Red);
+
+    ASSERT_TRUE(target.setActive(false));
+    std::thread(
+        [&]
+        {
+            StderrCapture capture;
+            target.clear(Color::Green);
+            target.draw(rectangle(0, 0, 4, 4, Color::Blue));
+            target.display();
+            drawn = target.getTexture().copyToImage();
+            releasedThere = target.setActive(false);
+            handedOver = capture.take();
+        })
+        .join();
+    EXPECT_EQ(handedOver, "");
+    EXPECT_TRUE(releasedThere);
+    EXPECT_EQ(drawn.getPixel(1, 1), Color::Blue);
+    EXPECT_EQ(drawn.getPixel(6, 6), Color::Green);
+
+    StderrCapture capture;
+    target.clear(Color::White);
+    target.display();
+    EXPECT_EQ(target.getTexture().copyToImage().getPixel(6, 6), Color::White);
+    EXPECT_EQ(capture.take(), "");
+}
+
+// Made and drawn on a thread that ended without releasing it: its context is let go with the
+// thread, so another thread draws into it and destroys it, framebuffer included, silently.
+TEST(RenderTexture, OneLeftByAThreadThatEndedIsDrawnAndDestroyedElsewhere)
+{
+    auto window = makeRenderWindow(8, 8);
+    for (int turn = 0; turn < 3; ++turn)
+    {
+        std::unique_ptr<RenderTexture> target;
+        bool created = false;
+        std::thread(
+            [&]
+            {
+                target = std::make_unique<RenderTexture>();
+                created = target->create(8, 8);
+                target->clear(Color::Red);
+                target->display();
+            })
+            .join();
+        ASSERT_TRUE(created);
+
+        StderrCapture capture;
+        target->clear(Color::Green);
+        target->draw(rectangle(0, 0, 4, 4, Color::Blue));
+        target->display();
+        const zk::Image image = target->getTexture().copyToImage();
+        EXPECT_EQ(image.getPixel(1, 1), Color::Blue) << "turn " << turn;
+        EXPECT_EQ(image.getPixel(6, 6), Color::Green) << "turn " << turn;
+        target.reset();
+        EXPECT_EQ(capture.take(), "") << "turn " << turn;
+    }
 }

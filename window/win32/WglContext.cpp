@@ -72,6 +72,8 @@ WglContext::~WglContext()
 
 void WglContext::createHiddenWindow(unsigned int width, unsigned int height)
 {
+    m_hiddenWidth = width;
+    m_hiddenHeight = height;
     const HWND window = CreateWindowExA(0, "STATIC", "", WS_POPUP | WS_DISABLED, 0, 0,
                                         static_cast<int>(width), static_cast<int>(height), nullptr,
                                         nullptr, GetModuleHandleW(nullptr), nullptr);
@@ -133,6 +135,7 @@ void WglContext::createContext(WglContext* shared, unsigned int bitsPerPixel,
             << "Cannot create OpenGL context" << std::endl;
         return;
     }
+    m_pixelFormat = format;
 
     const HGLRC shareHandle = shared ? shared->m_renderingContext : nullptr;
 
@@ -280,7 +283,31 @@ bool WglContext::makeCurrent()
 {
     if (!m_deviceContext || !m_renderingContext)
         return false;
+    if (m_ownsWindow && !IsWindow(m_window) && !replaceLostHiddenWindow())
+        return false;
     return wglMakeCurrent(m_deviceContext, m_renderingContext) != FALSE;
+}
+
+// A hidden window belongs to the thread that made it and goes when that thread ends; the
+// context then draws through a new one, made on the calling thread with the same pixel format
+// (a WGL context can be made current with any device context of its format).
+bool WglContext::replaceLostHiddenWindow()
+{
+    m_window = nullptr;
+    m_deviceContext = nullptr;
+    createHiddenWindow(m_hiddenWidth, m_hiddenHeight);
+    if (!m_deviceContext)
+        return false;
+    PIXELFORMATDESCRIPTOR descriptor{};
+    descriptor.nSize = DescriptorSize;
+    descriptor.nVersion = 1;
+    DescribePixelFormat(m_deviceContext, m_pixelFormat, DescriptorSize, &descriptor);
+    if (!SetPixelFormat(m_deviceContext, m_pixelFormat, &descriptor))
+    {
+        reportLastError("Failed to set pixel format for device context");
+        return false;
+    }
+    return true;
 }
 
 void WglContext::display()

@@ -53,6 +53,7 @@ protected:
 
 private:
     void createHiddenWindow(unsigned int width, unsigned int height);
+    bool replaceLostHiddenWindow();
     void attachToWindow(HWND window);
     void createContext(WglContext* shared, unsigned int bitsPerPixel,
                        const ContextSettings& settings);
@@ -64,6 +65,9 @@ private:
     HDC m_deviceContext = nullptr;
     HGLRC m_renderingContext = nullptr;
     bool m_ownsWindow = false;
+    int m_pixelFormat = 0;
+    unsigned int m_hiddenWidth = 0;
+    unsigned int m_hiddenHeight = 0;
 };
 
 // Loads the WGL extensions the first time it is called in the process.
