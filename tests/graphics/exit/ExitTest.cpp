@@ -81,10 +81,13 @@ TEST(Exit, ProgramsWithLibraryObjectsInEarlyStaticsEnd)
 {
     // Set up in main, each held by a static built before the library's own: a texture in a
     // vector at namespace scope, in a function's static vector, made on a thread that has
-    // ended; a render texture, a render window, a context and a shader behind pointers; a
-    // font at namespace scope and a function's static font, asked for a glyph, and one drawn.
-    for (const char* name : {"texture", "local-texture", "thread-texture", "render-texture",
-                             "window", "context", "shader", "font", "local-font", "drawn-font"})
+    // ended, in a static of a library of the program's own (unloaded as the process ends, in
+    // the DLL build); a render texture, a render window, a context and a shader behind
+    // pointers; a font at namespace scope and a function's static font, asked for a glyph, and
+    // one drawn.
+    for (const char* name :
+         {"texture", "local-texture", "thread-texture", "library-texture", "render-texture",
+          "window", "context", "shader", "font", "local-font", "drawn-font"})
     {
         // Starting the program takes a fraction of a second; one that has not ended after ten
         // is waiting for ever.

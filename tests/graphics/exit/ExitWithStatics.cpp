@@ -1,6 +1,7 @@
 // Leaves library objects in statics that were built before the library's own state, so that
 // they are destroyed after it at exit, then returns from main: the process must end. Run by
 // ExitTest, one case per process, named by the argument.
+#include "exit/StaticsInALibrary.hpp"
 #include "graphics/text/FontFiles.hpp"
 
 #include <zk/Context.hpp>
@@ -112,6 +113,8 @@ bool run(const std::string& which)
         drawn.display();
         return true;
     }
+    if (which == "library-texture")
+        return holdTextureInLibrary();
     if (which == "shader")
     {
         shader = std::make_unique<zk::Shader>();
