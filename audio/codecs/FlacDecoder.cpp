@@ -60,6 +60,7 @@ private:
     bool m_haveInfo = false;
     unsigned int m_bits = 0;
     bool m_damaged = false;
+    bool m_seeking = false;
     // The last frame's samples, interleaved, and how many of its frames have been handed out.
     std::vector<std::int16_t> m_pending;
     std::size_t m_pendingFrames = 0;
@@ -157,6 +158,8 @@ void FlacDecoder::error(const FLAC__StreamDecoder*, FLAC__StreamDecoderErrorStat
                         void* self)
 {
     FlacDecoder& decoder = *static_cast<FlacDecoder*>(self);
+    if (decoder.m_seeking)
+        return;
     switch (status)
     {
     case FLAC__STREAM_DECODER_ERROR_STATUS_LOST_SYNC:
@@ -257,14 +260,36 @@ bool FlacDecoder::seek(std::uint64_t frame)
         return false;
     m_pendingFrames = 0;
     m_takenFrames = 0;
-    // The decoder hands the frame holding the target to the write callback, from the target on.
-    if (!FLAC__stream_decoder_seek_absolute(m_decoder, frame) || m_damaged)
+    // The decoder hands the frame holding the target to the write callback, from the target on;
+    // what it meets on the way (frames it lands inside of) are no errors of the file.
+    m_seeking = true;
+    const bool sought = FLAC__stream_decoder_seek_absolute(m_decoder, frame) != 0;
+    m_seeking = false;
+    if (sought && !m_damaged)
+    {
+        m_position = frame;
+        return true;
+    }
+    // A damaged seek table can mislead libFLAC's seek: the frames are decoded from the start to
+    // the target instead.
+    m_pendingFrames = 0;
+    m_takenFrames = 0;
+    m_position = 0;
+    if (m_damaged || !FLAC__stream_decoder_reset(m_decoder) ||
+        !FLAC__stream_decoder_process_until_end_of_metadata(m_decoder) || m_damaged)
     {
         fail("The FLAC file cannot be sought to frame " + std::to_string(frame));
         m_damaged = true;
         return false;
     }
-    m_position = frame;
+    std::vector<std::int16_t> dropped(std::size_t{4096} * m_info.channelCount);
+    while (m_position < frame)
+        if (read(dropped.data(), std::min<std::uint64_t>(4096, frame - m_position)) == 0)
+        {
+            fail("The FLAC file cannot be sought to frame " + std::to_string(frame));
+            m_damaged = true;
+            return false;
+        }
     return true;
 }
 
