@@ -31,4 +31,14 @@ inline Transform affineProduct(const Transform& left, const Transform& right)
                      a[1] * b[4] + a[5] * b[5], a[1] * b[12] + a[5] * b[13] + a[13], 0.f, 0.f, 1.f);
 }
 
+// parent x own, the transform of a drawable whose own transform is `own` drawn with the
+// states' `parent`: without a product for the identity, and without the third rows' products
+// for an affine parent.
+inline Transform combine(const Transform& parent, const Transform& own)
+{
+    if (isIdentity(parent))
+        return own;
+    return isAffine(parent) ? affineProduct(parent, own) : parent * own;
+}
+
 } // namespace zk::priv

@@ -11,6 +11,7 @@
 #include <windows.h>
 
 #include "QuadIndices.hpp"
+#include "VertexPointers.hpp"
 
 #include <algorithm>
 #include <cstddef>
@@ -62,21 +63,13 @@ GLenum primitiveToGl(PrimitiveType type)
     return modes[static_cast<int>(type)];
 }
 
-// Points the vertex arrays at interleaved vertices.
-void pointArraysAt(const Vertex* vertices)
-{
-    const char* base = reinterpret_cast<const char*>(vertices);
-    glVertexPointer(2, GL_FLOAT, sizeof(Vertex), base + offsetof(Vertex, position));
-    glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(Vertex), base + offsetof(Vertex, color));
-    glTexCoordPointer(2, GL_FLOAT, sizeof(Vertex), base + offsetof(Vertex, texCoords));
-}
-
 } // namespace
 
 void RenderTarget::clear(const Color& color)
 {
     // The bound texture stays: glClear does not use it, and the next draw of the same texture
     // need not bind it again.
+    flush();
     if (!ensureActive())
         return;
 
@@ -86,6 +79,7 @@ void RenderTarget::clear(const Color& color)
 
 void RenderTarget::setView(const View& view)
 {
+    flush();
     m_view = view;
     m_cache.viewDirty = true;
 }
@@ -154,6 +148,9 @@ bool RenderTarget::ensureActive()
     m_cache.activeRecorded = activate(true);
     m_cache.activeThread = thread;
     m_cache.activeChanges = priv::getContextChangeCount();
+    // A batch left waiting by another thread goes first, now that its context is current here.
+    if (m_cache.activeRecorded && m_batch.thread != thread)
+        issueBatch();
     return m_cache.activeRecorded;
 }
 
@@ -161,10 +158,31 @@ void RenderTarget::drawVertices(const Vertex* vertices, std::uint64_t count, Pri
                                 const RenderStates& states, const Transform& transform,
                                 const Texture* texture)
 {
+    if (count <= 4)
+        drawTransformed(vertices, count, type, states, transform, texture);
+    else if (vertices)
+        drawNow(vertices, count, type, states, transform, texture);
+}
+
+void RenderTarget::drawTransformed(const Vertex* vertices, std::uint64_t count, PrimitiveType type,
+                                   const RenderStates& states, const Transform& transform,
+                                   const Texture* texture)
+{
     if (count == 0 || !vertices)
         return;
+    if (joinsBatch(type, count))
+        batchVertices(vertices, count, type, states, transform, texture);
+    else
+        drawNow(vertices, count, type, states, transform, texture);
+}
+
+void RenderTarget::drawNow(const Vertex* vertices, std::uint64_t count, PrimitiveType type,
+                           const RenderStates& states, const Transform& transform,
+                           const Texture* texture)
+{
     if (!ensureActive())
         return;
+    issueBatch();
 
     if (!m_cache.statesReady)
         resetGLStates();
@@ -192,9 +210,9 @@ void RenderTarget::drawVertices(const Vertex* vertices, std::uint64_t count, Pri
     applyStates(states, texture);
 
     if (!small)
-        pointArraysAt(vertices);
+        priv::pointArraysAt(vertices);
     else if (!m_cache.smallBatchActive)
-        pointArraysAt(m_cache.smallBatch);
+        priv::pointArraysAt(m_cache.smallBatch);
 
     glDrawArrays(primitiveToGl(type), 0, static_cast<GLsizei>(count));
 
@@ -202,6 +220,7 @@ void RenderTarget::drawVertices(const Vertex* vertices, std::uint64_t count, Pri
         applyShader(nullptr);
 
     m_cache.smallBatchActive = small;
+    m_cache.batchArraysActive = false;
 }
 
 void RenderTarget::drawQuads(const Vertex* vertices, const std::uint16_t* indices,
@@ -211,6 +230,7 @@ void RenderTarget::drawQuads(const Vertex* vertices, const std::uint16_t* indice
         return;
     if (!ensureActive())
         return;
+    issueBatch();
 
     if (!m_cache.statesReady)
         resetGLStates();
@@ -220,7 +240,7 @@ void RenderTarget::drawQuads(const Vertex* vertices, const std::uint16_t* indice
     for (std::size_t first = 0; first < quadCount; first += priv::QuadsPerChunk)
     {
         const std::size_t quads = std::min(priv::QuadsPerChunk, quadCount - first);
-        pointArraysAt(vertices + first * 4);
+        priv::pointArraysAt(vertices + first * 4);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_SHORT,
                        indices + first * 6);
     }
@@ -228,6 +248,7 @@ void RenderTarget::drawQuads(const Vertex* vertices, const std::uint16_t* indice
     if (states.shader)
         applyShader(nullptr);
     m_cache.smallBatchActive = false;
+    m_cache.batchArraysActive = false;
 }
 
 void RenderTarget::applyStates(const RenderStates& states, const Texture* texture)
@@ -248,6 +269,7 @@ void RenderTarget::applyStates(const RenderStates& states, const Texture* textur
 
 void RenderTarget::pushGLStates()
 {
+    flush();
     if (activate(true))
     {
         glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
@@ -264,6 +286,7 @@ void RenderTarget::pushGLStates()
 
 void RenderTarget::popGLStates()
 {
+    flush();
     if (!activate(true))
         return;
 
@@ -283,6 +306,7 @@ void RenderTarget::popGLStates()
 
 void RenderTarget::resetGLStates()
 {
+    flush();
     const bool shadersAvailable = Shader::isAvailable();
 
     if (!activate(true))
@@ -315,6 +339,7 @@ void RenderTarget::resetGLStates()
         applyShader(nullptr);
 
     m_cache.smallBatchActive = false;
+    m_cache.batchArraysActive = false;
     m_cache.viewDirty = true;
 }
 

@@ -74,13 +74,11 @@ void Sprite::drawTo(RenderTarget& target, const RenderStates& states) const
     const Transform& own = getTransform();
     if (priv::isIdentity(states.transform))
     {
-        target.drawVertices(m_vertices, 4, PrimitiveType::TriangleStrip, states, own, m_texture);
+        target.drawTransformed(m_vertices, 4, PrimitiveType::TriangleStrip, states, own, m_texture);
         return;
     }
-    const Transform combined = priv::isAffine(states.transform)
-                                   ? priv::affineProduct(states.transform, own)
-                                   : states.transform * own;
-    target.drawVertices(m_vertices, 4, PrimitiveType::TriangleStrip, states, combined, m_texture);
+    target.drawTransformed(m_vertices, 4, PrimitiveType::TriangleStrip, states,
+                           priv::combine(states.transform, own), m_texture);
 }
 
 void Sprite::updatePositions()

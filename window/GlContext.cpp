@@ -1,6 +1,7 @@
 #include "GlContext.hpp"
 
 #include <zk/priv/ContextChanges.hpp>
+#include <zk/priv/WaitingDraws.hpp>
 #include "ContextRegistryState.hpp"
 #include "ContextRules.hpp"
 #include <zk/priv/GlDriver.hpp>
@@ -205,6 +206,7 @@ bool GlContext::activateInternalContext()
 
 void GlContext::ensureContext()
 {
+    flushWaitingDraws();
     if (getCurrentContext())
         return;
 
@@ -275,12 +277,14 @@ ContextRegistryState getContextRegistryState()
 
 GlContext::~GlContext()
 {
+    flushWaitingDraws();
     if (sharedContext && getCurrentContext() == this)
         activateInternalContext();
 }
 
 bool GlContext::setActive(bool active)
 {
+    flushWaitingDraws();
     if (active)
     {
         if (getCurrentContext() == this)

@@ -3,6 +3,8 @@
 #include <zk/RenderTarget.hpp>
 #include <zk/Texture.hpp>
 
+#include "AffineProduct.hpp"
+
 #include <cmath>
 
 namespace zk
@@ -54,16 +56,16 @@ float doubleArea(const VertexArray& points)
     return sum;
 }
 
-// The nearest point of the polygon's points (fill[1] to fill[count]) before (step count - 1)
+// The nearest point of the polygon's points (fill[0] to fill[count - 1]) before (step count - 1)
 // or after (step 1) point `index` that lies elsewhere: a repeated point makes an edge of no
 // length, which has no direction for the outline to follow.
 const Vector2f& distinctNeighbour(const VertexArray& fill, std::size_t count, std::size_t index,
                                   std::size_t step)
 {
-    const Vector2f& point = fill[index + 1].position;
+    const Vector2f& point = fill[index].position;
     for (std::size_t other = (index + step) % count; other != index; other = (other + step) % count)
-        if (fill[other + 1].position != point)
-            return fill[other + 1].position;
+        if (fill[other].position != point)
+            return fill[other].position;
     return point;
 }
 
@@ -135,18 +137,11 @@ void Shape::update()
         return;
     }
 
-    // A fan around the centre, closed by the first point again.
-    Vector2f centre;
-    for (std::size_t i = 0; i < count; ++i)
-        centre += points[i].position;
-    centre /= static_cast<float>(count);
-
+    // A fan from the first point: a convex polygon of n points is its n - 2 triangles.
     m_fill.setPrimitiveType(PrimitiveType::TriangleFan);
-    m_fill.resize(count + 2);
-    m_fill[0].position = centre;
+    m_fill.resize(count);
     for (std::size_t i = 0; i < count; ++i)
-        m_fill[i + 1].position = points[i].position;
-    m_fill[count + 1].position = points[0].position;
+        m_fill[i].position = points[i].position;
 
     updateFillColors();
     updateTexCoords();
@@ -158,15 +153,13 @@ void Shape::draw(RenderTarget& target, RenderStates states) const
     if (m_fill.getVertexCount() == 0)
         return;
 
-    states.transform *= getTransform();
-    states.texture = m_texture;
-    target.draw(m_fill, states);
-
+    // Transformed on the processor, so that shapes of the same states join one batch.
+    const Transform transform = priv::combine(states.transform, getTransform());
+    target.drawTransformed(&m_fill[0], m_fill.getVertexCount(), m_fill.getPrimitiveType(), states,
+                           transform, m_texture);
     if (m_outline.getVertexCount() != 0)
-    {
-        states.texture = nullptr;
-        target.draw(m_outline, states);
-    }
+        target.drawTransformed(&m_outline[0], m_outline.getVertexCount(),
+                               m_outline.getPrimitiveType(), states, transform, nullptr);
 }
 
 void Shape::updateFillColors()
@@ -202,14 +195,17 @@ void Shape::updateOutline()
     }
 
     // A strip of inner and outer points around the polygon, closed by the first pair again.
-    const std::size_t count = m_fill.getVertexCount() - 2;
-    const Vector2f centre = m_fill[0].position;
+    const std::size_t count = m_fill.getVertexCount();
+    Vector2f centre;
+    for (std::size_t i = 0; i < count; ++i)
+        centre += m_fill[i].position;
+    centre /= static_cast<float>(count);
     m_outline.setPrimitiveType(PrimitiveType::TriangleStrip);
     m_outline.resize((count + 1) * 2);
     for (std::size_t i = 0; i < count; ++i)
     {
         const Vector2f& previous = distinctNeighbour(m_fill, count, i, count - 1);
-        const Vector2f& point = m_fill[i + 1].position;
+        const Vector2f& point = m_fill[i].position;
         const Vector2f& next = distinctNeighbour(m_fill, count, i, 1);
         const Vector2f offset =
             mitre(outwardNormal(previous, point, centre), outwardNormal(point, next, centre));

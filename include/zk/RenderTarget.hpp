@@ -13,22 +13,31 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace zk
 {
 
 class Drawable;
 
-/// The base of everything that can be drawn into (a render window). It turns draw calls into
-/// fixed-function OpenGL on the target's own context, remembers the GL state it set last so
-/// that repeated draws change nothing needlessly, and maps between window pixels and world
-/// coordinates through its views. Up to four vertices are transformed on the processor, so
-/// consecutive sprites cost no matrix or vertex-array changes.
+/// The base of everything that can be drawn into (a render window or texture). It turns draw
+/// calls into fixed-function OpenGL on the target's own context, remembers the GL state it set
+/// last so that repeated draws change nothing needlessly, and maps between window pixels and
+/// world coordinates through its views.
+///
+/// Consecutive draws of sprites, shapes and of up to four vertices that share their texture,
+/// shader and blend mode are transformed on the processor and collected into one batch, sent to
+/// OpenGL as one indexed draw. The batch is sent before anything could see or change what it
+/// depends on: a draw with other states or of other kinds, clear, display, a capture, setView,
+/// pushGLStates, popGLStates, resetGLStates, flush, the activation or release of any context on
+/// the thread (setActive), and any change to a texture or shader (they make a context current
+/// first). The picture is the same as without batching, which setBatchingEnabled turns off.
+/// OpenGL calls of your own into the target come after setActive(true), flush or pushGLStates.
 class ZK_GRAPHICS_API RenderTarget : NonCopyable
 {
 public:
-    /// Destroys the target.
-    virtual ~RenderTarget() = default;
+    /// Destroys the target; draws still waiting in its batch are dropped with it.
+    virtual ~RenderTarget();
 
     /// The size of the drawable area in pixels.
     /// \return The size.
@@ -101,6 +110,18 @@ public:
     void draw(const Vertex* vertices, std::uint64_t count, PrimitiveType type,
               const RenderStates& states = RenderStates::Default);
 
+    /// Sends the draws waiting in the target's batch to OpenGL.
+    void flush();
+
+    /// Turns the collecting of draws into batches on or off (it is on from the start); off,
+    /// every draw is its own OpenGL draw call, as when debugging.
+    /// \param enabled Whether draws are batched.
+    void setBatchingEnabled(bool enabled);
+
+    /// Whether draws are batched.
+    /// \return True when they are.
+    bool isBatchingEnabled() const { return m_batchingEnabled; }
+
     /// Saves the OpenGL state (attributes and the three matrices), then resets it for drawing.
     void pushGLStates();
 
@@ -119,6 +140,7 @@ protected:
     void initialize();
 
 private:
+    friend class Shape;
     friend class Sprite;
     friend class SpriteBatch;
 
@@ -136,16 +158,67 @@ private:
         std::uint64_t boundTextureId = 0;
         bool smallBatchActive = false;
         Vertex smallBatch[4];
+        // The arrays point at the batch's vertices and the model-view matrix is the identity.
+        bool batchArraysActive = false;
+    };
+
+    // Draws waiting to be sent as one: their vertices, transformed, and the indices of their
+    // triangles, with the states they share (applied when the batch began).
+    struct Batch
+    {
+        std::vector<Vertex> vertices;
+        std::vector<std::uint16_t> indices;
+        std::uint64_t textureId = 0;
+        BlendMode blendMode;
+        const Shader* shader = nullptr;
+        // Where the arrays were pointed, and the thread the batch waits on.
+        const Vertex* arrays = nullptr;
+        unsigned long thread = 0;
     };
 
     // Activates the target's context unless its record shows it still current on this thread.
     bool ensureActive();
 
     // draw(vertices, count, type, states) with the given transform and texture in place of the
-    // states' own.
+    // states' own: up to four vertices join the batch.
     void drawVertices(const Vertex* vertices, std::uint64_t count, PrimitiveType type,
                       const RenderStates& states, const Transform& transform,
                       const Texture* texture);
+
+    // The same for vertices of any count that the target may transform on the processor
+    // (sprites, shapes): they join the batch when their primitives can.
+    void drawTransformed(const Vertex* vertices, std::uint64_t count, PrimitiveType type,
+                         const RenderStates& states, const Transform& transform,
+                         const Texture* texture);
+
+    // One draw call of the vertices, after the batch.
+    void drawNow(const Vertex* vertices, std::uint64_t count, PrimitiveType type,
+                 const RenderStates& states, const Transform& transform, const Texture* texture);
+
+    // Whether vertices of the type and count can join a batch.
+    bool joinsBatch(PrimitiveType type, std::uint64_t count) const;
+
+    // Adds the vertices to the batch, beginning another one when the states differ or it is
+    // full.
+    void batchVertices(const Vertex* vertices, std::uint64_t count, PrimitiveType type,
+                       const RenderStates& states, const Transform& transform,
+                       const Texture* texture);
+
+    // Applies the states of a new batch and records it as waiting on this thread.
+    void beginBatch(const RenderStates& states, const Texture* texture, std::uint64_t textureId);
+
+    // Sends the batch, its context being current on this thread.
+    void issueBatch();
+
+    // Forgets the batch without drawing it.
+    void dropBatch();
+
+    // Records the target as the one whose batch may wait on the thread, in place of another.
+    void markWaiting(unsigned long thread);
+
+    // Sends the batch waiting on the calling thread, if any; what a context's activation,
+    // release, destruction or use by a resource calls first.
+    static void flushCallingThread();
 
     // Draws quads given by four corners each, in triangle-strip order, and six indices each
     // into their chunk of corners (see SpriteBatch).
@@ -164,6 +237,8 @@ private:
     View m_defaultView;
     View m_view;
     GlStateCache m_cache;
+    Batch m_batch;
+    bool m_batchingEnabled = true;
 };
 
 } // namespace zk

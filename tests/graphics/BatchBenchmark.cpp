@@ -118,6 +118,7 @@ double oneByOne(const Scene& scene)
             sprite.setRotation(rotationOf(static_cast<int>(i), frame, scene.turning));
             scene.window.draw(sprite);
         }
+        scene.window.flush(); // the sprites' batch, before the driver is asked to finish
         glFinish();
     }
     return perSecond(scene, clock.getElapsedTime());

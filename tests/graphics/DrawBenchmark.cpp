@@ -64,7 +64,7 @@ zk::Color colorOf(int i)
 // Draws waiting in the window's batch go out, then the driver finishes the frame.
 void finish(zk::RenderWindow& window)
 {
-    window.setActive(true);
+    window.flush();
     glFinish();
 }
 

@@ -97,6 +97,7 @@ Rates sprites(zk::RenderWindow& window, const zk::Texture& texture, int count, i
                 sprite.setPosition(place);
                 window.draw(sprite, zk::RenderStates::Default);
             }
+            window.flush(); // the sprites' batch, before the driver is asked to finish
             glFinish();
         },
         [&]

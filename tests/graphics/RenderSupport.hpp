@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <ostream>
@@ -43,6 +44,20 @@ inline bool closeTo(const zk::Color& left, const zk::Color& right, int tolerance
 {
     return std::abs(left.r - right.r) <= tolerance && std::abs(left.g - right.g) <= tolerance &&
            std::abs(left.b - right.b) <= tolerance && std::abs(left.a - right.a) <= tolerance;
+}
+
+// How many pixels of two pictures of the same size differ; every pixel of the larger one past
+// the smaller one's size counts as different.
+inline int differentPixels(const zk::Image& left, const zk::Image& right)
+{
+    const zk::Vector2u size = left.getSize();
+    if (size != right.getSize())
+        return static_cast<int>(std::max(size.x * size.y, right.getSize().x * right.getSize().y));
+    int count = 0;
+    for (unsigned int y = 0; y < size.y; ++y)
+        for (unsigned int x = 0; x < size.x; ++x)
+            count += left.getPixel(x, y) != right.getPixel(x, y);
+    return count;
 }
 
 // A pixel of a picture and the colour it must have.

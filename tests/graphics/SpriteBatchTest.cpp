@@ -107,15 +107,6 @@ std::vector<Sprite> makeSprites(const zk::Texture& texture, const std::vector<Pl
     return sprites;
 }
 
-int differentPixels(const zk::Image& left, const zk::Image& right)
-{
-    int count = 0;
-    for (unsigned int y = 0; y < left.getSize().y; ++y)
-        for (unsigned int x = 0; x < left.getSize().x; ++x)
-            count += left.getPixel(x, y) != right.getPixel(x, y);
-    return count;
-}
-
 } // namespace
 
 // The batch, filled from sprites or from their values, looks exactly as the sprites drawn one
@@ -135,6 +126,8 @@ TEST(SpriteBatch, EqualsTheSpritesDrawnOneByOne)
             texture.setSmooth(smooth);
             const std::vector<Sprite> sprites = makeSprites(texture, *list);
 
+            // One by one, each its own draw call with the window's batching turned off.
+            window->setBatchingEnabled(false);
             window->clear(background);
             int separateCalls = 0;
             {
@@ -146,6 +139,7 @@ TEST(SpriteBatch, EqualsTheSpritesDrawnOneByOne)
             }
             const zk::Image oneByOne = window->capture();
             EXPECT_EQ(separateCalls, static_cast<int>(sprites.size()));
+            window->setBatchingEnabled(true);
 
             SpriteBatch fromSprites;
             for (const Sprite& sprite : sprites)
