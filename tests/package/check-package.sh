@@ -36,16 +36,16 @@ imports() {
   "$objdump" -p "$1" | sed -n 's/^[[:space:]]*DLL Name: //p' | tr 'A-Z' 'a-z' | sort
 }
 
-# Only system DLLs, and in the DLL build the library's three as well.
+# Only system DLLs, and in the DLL build the library's four as well.
 check_imports() {
   local exe=$1 names expected_own=
   names=$(imports "$exe")
-  [ "$mode" = shared ] && expected_own=$'zelk-graphics.dll\nzelk-system.dll\nzelk-window.dll'
+  [ "$mode" = shared ] && expected_own=$'zelk-audio.dll\nzelk-graphics.dll\nzelk-system.dll\nzelk-window.dll'
   local own
   own=$(grep '^zelk-' <<<"$names" || true)
   [ "$own" = "$expected_own" ] || fail "$exe imports [$own] of the library's DLLs"
   local other
-  other=$(grep -v -E '^(zelk-.*|advapi32|gdi32|kernel32|msvcrt|opengl32|user32|winmm|shell32|ole32)\.dll$' \
+  other=$(grep -v -E '^(zelk-.*|advapi32|gdi32|kernel32|msvcrt|opengl32|user32|winmm|shell32|ole32|shlwapi)\.dll$' \
     <<<"$names" || true)
   [ -z "$other" ] || fail "$exe imports DLLs a Windows PC may not have: $other"
   echo "$exe imports: $(echo $names)"
@@ -57,7 +57,7 @@ run_consumer() {
   output=$(cd "$(dirname "$exe")" && "$wine" "$exe" | tr -d '\r') || fail "$exe failed: $output"
   local kind=static
   [ "$mode" = shared ] && kind=DLLs
-  [ "$output" = "ZELK 0.1.0 $kind: sprite 255,128,0 on 0,0,255" ] || fail "$exe said: $output"
+  [ "$output" = "ZELK 0.1.0 $kind: sprite 255,128,0 on 0,0,255, 100 ms of sound played" ] || fail "$exe said: $output"
   echo "$exe: $output"
 }
 
@@ -90,7 +90,7 @@ run_consumer "$work/package-build/consumer.exe"
 # pkg-config, as a Makefile or meson build would ask it.
 mkdir -p "$work/pkg-config-build"
 flags=$(PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig" PKG_CONFIG_PATH= pkg-config --static --cflags \
-  --libs zelk-graphics)
+  --libs zelk-graphics zelk-audio)
 # shellcheck disable=SC2086
 "$compiler" -O2 "$here/main.cpp" -o "$work/pkg-config-build/consumer.exe" $flags
 check_imports "$work/pkg-config-build/consumer.exe"
