@@ -81,7 +81,7 @@ std::string describeArea(unsigned int width, unsigned int height, unsigned int x
 // A new OpenGL texture with storage of width x height and the given sampling, bound; 0, with
 // a message, when the driver cannot make it (nothing of it is then left).
 GLuint makeStorage(std::uint64_t width, std::uint64_t height, bool smooth, bool repeated,
-                   bool edgeClamp)
+                   bool edgeClamp, const unsigned char* pixels = nullptr)
 {
     zk::priv::clearGlErrors();
     GLuint texture = 0;
@@ -97,7 +97,7 @@ GLuint makeStorage(std::uint64_t width, std::uint64_t height, bool smooth, bool 
 
     glBindTexture(GL_TEXTURE_2D, texture);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, static_cast<GLsizei>(width),
-                 static_cast<GLsizei>(height), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+                 static_cast<GLsizei>(height), 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
     applyWrapMode(repeated, edgeClamp);
     applyFilter(smooth);
     if (!zk::priv::checkGlError(glGetError(), "Failed to create texture of " +
@@ -189,6 +189,11 @@ Texture& Texture::operator=(const Texture& right)
 
 bool Texture::create(unsigned int width, unsigned int height)
 {
+    return createFilled(width, height, nullptr);
+}
+
+bool Texture::createFilled(unsigned int width, unsigned int height, const unsigned char* pixels)
+{
     if (width == 0 || height == 0)
     {
         err() << "Failed to create texture, invalid size (" << width << "x" << height << ")"
@@ -214,8 +219,11 @@ bool Texture::create(unsigned int width, unsigned int height)
         m_size = Vector2u(width, height);
         m_pixelsFlipped = false;
         m_cacheId = getUniqueId();
+        update(pixels);
         return true;
     }
+    // The pixels go into the new storage as it is made when they fill it exactly.
+    const bool filled = actualWidth == width && actualHeight == height;
 
     // The new storage is a texture of its own until it is complete, so that a failure leaves
     // the old one as it was. The old one goes once the caller's binding is back, which it
@@ -223,8 +231,8 @@ bool Texture::create(unsigned int width, unsigned int height)
     GLuint texture = 0;
     {
         priv::TextureSaver save;
-        texture =
-            makeStorage(actualWidth, actualHeight, m_isSmooth, m_isRepeated, textureEdgeClamp);
+        texture = makeStorage(actualWidth, actualHeight, m_isSmooth, m_isRepeated, textureEdgeClamp,
+                              filled ? pixels : nullptr);
     }
     if (texture == 0)
         return false;
@@ -240,6 +248,8 @@ bool Texture::create(unsigned int width, unsigned int height)
         Vector2u(static_cast<unsigned int>(actualWidth), static_cast<unsigned int>(actualHeight));
     m_pixelsFlipped = false;
     m_cacheId = getUniqueId();
+    if (!filled)
+        update(pixels);
     return true;
 }
 

@@ -24,6 +24,20 @@ unsigned int initialSide(unsigned int characterSize)
     return side;
 }
 
+// The texels of an upload, kept for the next one on the thread unless they grew beyond
+// 4 MiB.
+std::vector<std::uint32_t>& uploadTexels()
+{
+    thread_local std::vector<std::uint32_t> texels;
+    return texels;
+}
+
+void releaseLargeUploadTexels()
+{
+    if (uploadTexels().capacity() > (std::size_t(1) << 20))
+        std::vector<std::uint32_t>().swap(uploadTexels());
+}
+
 } // namespace
 
 std::uint64_t GlyphPage::initialTexels(unsigned int characterSize)
@@ -41,21 +55,21 @@ GlyphPage::GlyphPage(unsigned int characterSize, bool smooth)
             m_coverage[std::size_t(y) * m_width + x] = 255;
 }
 
-void GlyphPage::upload(unsigned int top, unsigned int bottom)
+const unsigned char* GlyphPage::texels(unsigned int top, unsigned int bottom) const
 {
     // White, so that smoothing at a picture's edge blends towards white, with the coverage in
     // alpha.
+    std::vector<std::uint32_t>& result = uploadTexels();
     const std::size_t begin = std::size_t(top) * m_width;
     const std::size_t end = std::size_t(bottom) * m_width;
-    const std::unique_ptr<std::uint32_t[]> texels(new std::uint32_t[end - begin]);
+    result.resize(end - begin);
     const unsigned char white[4] = {255, 255, 255, 0};
     std::uint32_t pattern = 0;
     std::memcpy(&pattern, white, sizeof(pattern));
     const int alphaShift = pattern == 0x00FFFFFFu ? 24 : 0; // where the fourth byte lies
     for (std::size_t i = begin; i < end; ++i)
-        texels[i - begin] = pattern | (std::uint32_t(m_coverage[i]) << alphaShift);
-    m_texture->update(reinterpret_cast<const unsigned char*>(texels.get()), m_width, bottom - top,
-                      0, top);
+        result[i - begin] = pattern | (std::uint32_t(m_coverage[i]) << alphaShift);
+    return reinterpret_cast<const unsigned char*>(result.data());
 }
 
 const Texture& GlyphPage::getTexture()
@@ -67,13 +81,15 @@ const Texture& GlyphPage::getTexture()
     }
     if (m_texture->getSize() != Vector2u(m_width, m_height))
     {
-        if (m_texture->create(m_width, m_height))
-            upload(0, m_height);
+        // New storage, made with its pixels.
+        m_texture->createFilled(m_width, m_height, texels(0, m_height));
     }
     else if (m_dirtyTop != m_dirtyBottom)
     {
-        upload(m_dirtyTop, m_dirtyBottom);
+        m_texture->update(texels(m_dirtyTop, m_dirtyBottom), m_width, m_dirtyBottom - m_dirtyTop, 0,
+                          m_dirtyTop);
     }
+    releaseLargeUploadTexels();
     m_dirtyTop = m_dirtyBottom = 0;
     return *m_texture;
 }

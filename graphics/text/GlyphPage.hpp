@@ -72,7 +72,9 @@ private:
     bool findRoom(unsigned int width, unsigned int height, unsigned int& x, unsigned int& y,
                   Budget& budget);
     bool grow(unsigned int neededWidth, Budget& budget);
-    void upload(unsigned int top, unsigned int bottom);
+    // The texels of the rows from top to bottom, as the texture takes them, valid until the
+    // next upload on the thread.
+    const unsigned char* texels(unsigned int top, unsigned int bottom) const;
 
     std::unique_ptr<Texture> m_texture;
     bool m_smooth;

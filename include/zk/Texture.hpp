@@ -15,6 +15,11 @@ namespace zk
 class InputStream;
 class Window;
 
+namespace priv
+{
+class GlyphPage;
+}
+
 /// An image in video memory, one OpenGL 2D texture ready to be drawn. It is filled from an
 /// image, an image file, raw RGBA pixels or a window's contents and can be read back into an
 /// image. Where the driver needs power-of-two textures the storage is rounded up while the
@@ -179,6 +184,11 @@ public:
 
 private:
     friend class RenderTexture;
+    friend class priv::GlyphPage;
+
+    // As create, the storage filled with width x height RGBA pixels (none when null), in the
+    // same call where it is made.
+    bool createFilled(unsigned int width, unsigned int height, const unsigned char* pixels);
 
     // Records that the storage was drawn into through a framebuffer object, rows bottom first,
     // and gives the texture a new identity.
