@@ -364,6 +364,20 @@ float Window::getContentScale() const
     return m_impl ? m_impl->getContentScale() : 1.f;
 }
 
+const String& Window::getCompositionText() const
+{
+    static const String empty;
+    return m_impl ? m_impl->getCompositionText() : empty;
+}
+
+bool Window::setTextCompositionPosition(const Vector2<int>& position)
+{
+    if (m_impl)
+        return m_impl->setTextCompositionPosition(position);
+    err() << "Cannot place the text composition of a closed window" << std::endl;
+    return false;
+}
+
 void Window::display()
 {
     if (setActive(true))

@@ -73,6 +73,8 @@ bool WindowImpl::popEvent(Event& event, bool block)
 
     event = m_events.front();
     m_events.pop();
+    if (event.kind >= Event::CompositionStarted && event.kind <= Event::CompositionEnded)
+        takeComposition(event.kind);
     return true;
 }
 
@@ -149,6 +151,40 @@ bool WindowImpl::setOpacity(float)
 {
     err() << "This window cannot be made translucent" << std::endl;
     return false;
+}
+
+void WindowImpl::takeComposition(Event::Kind kind)
+{
+    if (kind == Event::CompositionUpdated)
+    {
+        m_compositionText = std::move(m_compositionTexts.front());
+        m_compositionTexts.pop();
+    }
+    else
+    {
+        m_compositionText.clear();
+    }
+}
+
+const String& WindowImpl::getCompositionText() const
+{
+    return m_compositionText;
+}
+
+bool WindowImpl::setTextCompositionPosition(const Vector2<int>&)
+{
+    err() << "This window has no input method" << std::endl;
+    return false;
+}
+
+void WindowImpl::pushComposition(const ComposedText& composed)
+{
+    Event event;
+    event.kind = Event::CompositionUpdated;
+    event.composition.length = static_cast<std::uint32_t>(composed.text.getSize());
+    event.composition.cursor = composed.cursor;
+    m_compositionTexts.push(composed.text);
+    pushEvent(event);
 }
 
 void WindowImpl::setMouseCursorGrabbed(bool)

@@ -4,6 +4,7 @@
 
 #include "GamepadState.hpp"
 #include "JoystickState.hpp"
+#include "TextComposition.hpp"
 
 #include <zk/Cursor.hpp>
 #include <zk/Event.hpp>
@@ -112,6 +113,14 @@ public:
     virtual bool isRelativeMouseMode() const;
     // The content scale: the window's DPI over 96; 1 for a back-end that cannot tell.
     virtual float getContentScale() const;
+
+    // The text of the last CompositionUpdated event taken; empty once CompositionStarted or
+    // CompositionEnded is taken.
+    const String& getCompositionText() const;
+
+    // Places the input method's windows at the point of the drawable area; false (with a
+    // message) when the back-end cannot.
+    virtual bool setTextCompositionPosition(const Vector2<int>& position);
     virtual void requestFocus() = 0;
     virtual bool hasFocus() const = 0;
 
@@ -131,6 +140,10 @@ protected:
 
     // Appends a copy of the event at the back of the queue.
     void pushEvent(const Event& event);
+
+    // Appends a CompositionUpdated event of the text's length and cursor, keeping the text for
+    // getCompositionText once the event is taken.
+    void pushComposition(const ComposedText& composed);
 
     // Handles the platform's pending messages, pushing their events before it returns; must
     // not block.
@@ -160,14 +173,17 @@ private:
     void processSensorEvents();
     void processGamepadEvents();
     void pollSources();
+    void takeComposition(Event::Kind kind);
 
     std::queue<Event> m_events;
     JoystickState m_joystickStates[Joystick::MaxJoysticks];
     Vector3f m_sensorValues[Sensor::Count];
     GamepadState m_gamepadStates[Gamepad::MaxGamepads];
     float m_joystickThreshold = 0.1f;
-    Vector2<unsigned int> m_minimumSize; // 0: no limit
-    Vector2<unsigned int> m_maximumSize; // 0: no limit
+    Vector2<unsigned int> m_minimumSize;   // 0: no limit
+    Vector2<unsigned int> m_maximumSize;   // 0: no limit
+    std::queue<String> m_compositionTexts; // of the queued CompositionUpdated events
+    String m_compositionText;
 };
 
 } // namespace zk::priv

@@ -54,7 +54,10 @@ struct Event
         Maximized = 30,           ///< no payload
         Restored = 31,            ///< no payload: neither minimised nor maximised any more
         Moved = 32,               ///< move
-        ScaleChanged = 40         ///< scale
+        ScaleChanged = 33,        ///< scale
+        CompositionStarted = 34,  ///< no payload: an input method began composing text
+        CompositionUpdated = 35,  ///< composition
+        CompositionEnded = 36     ///< no payload: the composition was committed or cancelled
     };
 
     /// The new client-area size in pixels.
@@ -173,6 +176,16 @@ struct Event
         float scale; ///< The new content scale: 1 at 96 DPI, 1.5 at 144 DPI.
     };
 
+    /// Text an input method is composing (for languages typed through one, such as Chinese or
+    /// Japanese), not yet committed: its length and cursor; the text itself is
+    /// Window::getCompositionText once this event is taken. Draw it at the caret, underlined,
+    /// until CompositionEnded. Committed text arrives as TextInput events, as typed text does.
+    struct CompositionEvent
+    {
+        std::uint32_t length; ///< The composed text's length in code points.
+        std::uint32_t cursor; ///< The cursor's place in code points, from 0 to length.
+    };
+
     /// The gamepad that was connected or disconnected.
     struct GamepadConnectEvent
     {
@@ -215,6 +228,7 @@ struct Event
         RawMouseMoveEvent rawMouseMove;       ///< The payload of RawMouseMotion.
         ScaleEvent scale;                     ///< The payload of ScaleChanged.
         MoveEvent move;                       ///< The payload of Moved.
+        CompositionEvent composition;         ///< The payload of CompositionUpdated.
     };
 };
 

@@ -264,6 +264,20 @@ public:
     /// \return The content scale.
     float getContentScale() const;
 
+    /// The text an input method is composing, as of the last CompositionUpdated event this
+    /// window handed out (its length and cursor are in the event); empty before any, once
+    /// CompositionStarted or CompositionEnded is handed out, and when closed.
+    /// \return The composed text.
+    const String& getCompositionText() const;
+
+    /// Places the input method's candidate list and composition window at this point of the
+    /// drawable area, usually the caret of the text being typed, so that they do not hide it.
+    /// False, with a message, when the window is closed or the system has no input method
+    /// context for it.
+    /// \param position The point in the drawable area's pixels.
+    /// \return True when the input method took the position.
+    bool setTextCompositionPosition(const Vector2<int>& position);
+
 protected:
     /// Called at the end of every create, once the context is active.
     virtual void onCreate();

@@ -15,3 +15,12 @@ inline std::vector<zk::Event> drain(zk::priv::WindowImpl& window)
         events.push_back(event);
     return events;
 }
+
+// The kinds of the events, in order.
+inline std::vector<zk::Event::Kind> kinds(const std::vector<zk::Event>& events)
+{
+    std::vector<zk::Event::Kind> result;
+    for (const zk::Event& event : events)
+        result.push_back(event.kind);
+    return result;
+}

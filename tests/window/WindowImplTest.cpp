@@ -29,6 +29,7 @@ public:
     bool marksPolls = false;
     int polls = 0;
 
+    using WindowImpl::pushComposition;
     using WindowImpl::pushEvent;
     using WindowImpl::pushJoystickChanges;
     using WindowImpl::pushSensorChange;
@@ -462,4 +463,50 @@ TEST(WindowImpl, ProducesNoSensorEventsOnThisPlatform)
     for (int poll = 0; poll < 3; ++poll)
         EXPECT_EQ(drain(window), Events{});
     EXPECT_EQ(window.polls, 3);
+}
+
+TEST(WindowImpl, EachCompositionUpdateBringsItsOwnTextWhenTaken)
+{
+    ScriptedWindow window;
+    Event started;
+    started.kind = Event::CompositionStarted;
+    Event ended;
+    ended.kind = Event::CompositionEnded;
+    window.pushEvent(started);
+    window.pushComposition({zk::String("ka"), 2});
+    window.pushEvent(textEvent('x'));
+    window.pushComposition({zk::String("kan"), 1});
+    window.pushEvent(ended);
+
+    Event event;
+    ASSERT_TRUE(window.popEvent(event, false));
+    EXPECT_EQ(event.kind, Event::CompositionStarted);
+    EXPECT_TRUE(window.getCompositionText().isEmpty());
+
+    // The text stays that of the last update taken, whatever follows in the queue.
+    ASSERT_TRUE(window.popEvent(event, false));
+    EXPECT_EQ(event.kind, Event::CompositionUpdated);
+    EXPECT_EQ(event.composition.length, 2u);
+    EXPECT_EQ(event.composition.cursor, 2u);
+    EXPECT_EQ(window.getCompositionText(), zk::String("ka"));
+    ASSERT_TRUE(window.popEvent(event, false));
+    EXPECT_EQ(event.kind, Event::TextInput);
+    EXPECT_EQ(window.getCompositionText(), zk::String("ka"));
+
+    ASSERT_TRUE(window.popEvent(event, false));
+    EXPECT_EQ(event.composition.length, 3u);
+    EXPECT_EQ(event.composition.cursor, 1u);
+    EXPECT_EQ(window.getCompositionText(), zk::String("kan"));
+
+    ASSERT_TRUE(window.popEvent(event, false));
+    EXPECT_EQ(event.kind, Event::CompositionEnded);
+    EXPECT_TRUE(window.getCompositionText().isEmpty());
+}
+
+TEST(WindowImpl, ABackEndWithoutAnInputMethodRefusesItsPosition)
+{
+    ScriptedWindow window;
+    StderrCapture capture;
+    EXPECT_FALSE(window.setTextCompositionPosition(zk::Vector2<int>(10, 10)));
+    EXPECT_EQ(capture.take(), "This window has no input method\n");
 }

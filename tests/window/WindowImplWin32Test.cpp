@@ -36,14 +36,6 @@ std::unique_ptr<WindowImplWin32> makeWindow(unsigned int style = zk::Style::Titl
                                              zk::ContextSettings());
 }
 
-std::vector<Event::Kind> kinds(const std::vector<Event>& events)
-{
-    std::vector<Event::Kind> result;
-    for (const Event& event : events)
-        result.push_back(event.kind);
-    return result;
-}
-
 // The lParam of a key message: repeat count 1, the scan code, the extended and previous-state
 // bits.
 LPARAM keyFlags(unsigned int scanCode, bool extended = false, bool repeat = false)

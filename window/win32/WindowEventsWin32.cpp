@@ -111,6 +111,12 @@ void WindowImplWin32::processEvent(UINT message, WPARAM wParam, LPARAM lParam)
         processDpiChange(wParam, lParam);
         break;
 
+    case WM_IME_STARTCOMPOSITION:
+    case WM_IME_COMPOSITION:
+    case WM_IME_ENDCOMPOSITION:
+        processComposition(message, lParam);
+        break;
+
     case WM_ENTERSIZEMOVE:
         m_resizing = true;
         break;

@@ -56,6 +56,7 @@ public:
     bool setRelativeMouseMode(bool enabled) override;
     bool isRelativeMouseMode() const override;
     float getContentScale() const override;
+    bool setTextCompositionPosition(const Vector2<int>& position) override;
     void requestFocus() override;
     bool hasFocus() const override;
 
@@ -95,6 +96,9 @@ private:
     void pushMoveIfChanged();
     // The window's outer size for a drawable area of the size.
     Vector2<int> outerSize(const Vector2<unsigned int>& size) const;
+
+    // Turns the input method's composition messages into composition events.
+    void processComposition(UINT message, LPARAM lParam);
 
     void processEvent(UINT message, WPARAM wParam, LPARAM lParam);
     void pushSizeIfChanged();
