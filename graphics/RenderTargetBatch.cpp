@@ -224,12 +224,14 @@ void RenderTarget::markWaiting(unsigned long thread)
     if (m_batch.thread == thread)
         return;
 
-    static const bool installed = []
+    // Installed with the first batch; taken back when the module's statics go, as the window
+    // module may release contexts after that (a DLL unloaded before it).
+    struct Installation
     {
-        priv::setWaitingDrawsFlush(&RenderTarget::flushCallingThread);
-        return true;
-    }();
-    (void)installed;
+        Installation() { priv::setWaitingDrawsFlush(&RenderTarget::flushCallingThread); }
+        ~Installation() { priv::setWaitingDrawsFlush(nullptr); }
+    };
+    static const Installation installation;
 
     Lock lock(waitingMutex());
     std::vector<WaitingTarget>& targets = waitingTargets();
