@@ -43,7 +43,7 @@ install(FILES "${PROJECT_BINARY_DIR}/package/ZELKConfig.cmake"
 # pkg-config: what a static build needs at the consumer's link goes to Libs.private; with
 # MinGW the runtime is linked statically, as the CMake package does.
 set(ZK_PC_LIBS_system "-lwinmm")
-set(ZK_PC_LIBS_window "-lwinmm -ladvapi32 -luser32 -lgdi32 -lopengl32")
+set(ZK_PC_LIBS_window "-lwinmm -ladvapi32 -luser32 -lgdi32 -lopengl32 -lshell32")
 set(ZK_PC_LIBS_graphics "-L\${libdir}/zelk-deps")
 foreach(library IN LISTS ZK_BUNDLED_LIBRARIES)
   get_filename_component(library_name "${library}" NAME)

@@ -308,6 +308,17 @@ bool Window::isRelativeMouseMode() const
     return m_impl && m_impl->isRelativeMouseMode();
 }
 
+void Window::setFileDropEnabled(bool enabled)
+{
+    if (m_impl)
+        m_impl->setFileDropEnabled(enabled);
+}
+
+const std::vector<String>& Window::getDroppedFiles() const
+{
+    return m_droppedFiles;
+}
+
 void Window::setKeyRepeatEnabled(bool enabled)
 {
     if (m_impl)
@@ -401,6 +412,8 @@ void Window::onResize()
 
 bool Window::filterEvent(const Event& event)
 {
+    if (event.kind == Event::FilesDropped)
+        m_droppedFiles = m_impl->takeDroppedFiles();
     if (event.kind == Event::SizeChanged)
     {
         m_size = Vector2<unsigned int>(event.size.width, event.size.height);

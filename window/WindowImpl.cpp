@@ -8,6 +8,7 @@
 #include <zk/Sleep.hpp>
 
 #include <cmath>
+#include <utility>
 
 namespace zk::priv
 {
@@ -117,6 +118,30 @@ Vector2<unsigned int> WindowImpl::limitSize(const Vector2<unsigned int>& size) c
 {
     return Vector2<unsigned int>(limited(size.x, m_minimumSize.x, m_maximumSize.x),
                                  limited(size.y, m_minimumSize.y, m_maximumSize.y));
+}
+
+void WindowImpl::setFileDropEnabled(bool)
+{
+}
+
+std::vector<String> WindowImpl::takeDroppedFiles()
+{
+    if (m_drops.empty())
+        return {};
+    std::vector<String> paths = std::move(m_drops.front());
+    m_drops.pop();
+    return paths;
+}
+
+void WindowImpl::pushDrop(std::vector<String> paths, const Vector2<int>& position)
+{
+    Event event;
+    event.kind = Event::FilesDropped;
+    event.drop.count = static_cast<std::uint32_t>(paths.size());
+    event.drop.x = position.x;
+    event.drop.y = position.y;
+    m_drops.push(std::move(paths));
+    pushEvent(event);
 }
 
 // A back-end without these window states keeps its windows as they are.

@@ -18,8 +18,11 @@
 #include <zk/VideoMode.hpp>
 #include <zk/Window.hpp>
 
+#include <zk/String.hpp>
+
 #include <memory>
 #include <queue>
+#include <vector>
 
 namespace zk
 {
@@ -103,6 +106,12 @@ public:
     // The whole window's opacity, 0 to 1 (checked by the caller).
     virtual bool setOpacity(float opacity);
 
+    // Accepts files dropped from the shell; a back-end without drops ignores it.
+    virtual void setFileDropEnabled(bool enabled);
+
+    // The paths of the oldest FilesDropped event not yet taken, in the order they came.
+    std::vector<String> takeDroppedFiles();
+
     // Confines the cursor to the drawable area while the window has the focus; a back-end
     // without confinement ignores it.
     virtual void setMouseCursorGrabbed(bool grabbed);
@@ -164,6 +173,9 @@ protected:
     void pushGamepadChanges(unsigned int index, const GamepadState& previous,
                             const GamepadState& current);
 
+    // Pushes a FilesDropped event at the position, its paths kept for takeDroppedFiles.
+    void pushDrop(std::vector<String> paths, const Vector2<int>& position);
+
     // Pushes a reading of the sensor when any component of its value changed (a NaN component
     // always counts as changed).
     void pushSensorChange(Sensor::Type type, const Vector3f& previous, const Vector3f& current);
@@ -176,6 +188,7 @@ private:
     void takeComposition(Event::Kind kind);
 
     std::queue<Event> m_events;
+    std::queue<std::vector<String>> m_drops; // the paths of the FilesDropped events queued
     JoystickState m_joystickStates[Joystick::MaxJoysticks];
     Vector3f m_sensorValues[Sensor::Count];
     GamepadState m_gamepadStates[Gamepad::MaxGamepads];

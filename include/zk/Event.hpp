@@ -57,7 +57,8 @@ struct Event
         ScaleChanged = 33,        ///< scale
         CompositionStarted = 34,  ///< no payload: an input method began composing text
         CompositionUpdated = 35,  ///< composition
-        CompositionEnded = 36     ///< no payload: the composition was committed or cancelled
+        CompositionEnded = 36,    ///< no payload: the composition was committed or cancelled
+        FilesDropped = 37         ///< drop (the paths: Window::getDroppedFiles)
     };
 
     /// The new client-area size in pixels.
@@ -152,6 +153,15 @@ struct Event
         float z;           ///< The value's third component.
     };
 
+    /// Files dropped on the window from the shell: how many, and where, in client coordinates.
+    /// Window::getDroppedFiles gives their paths once the event has been taken.
+    struct DropEvent
+    {
+        std::uint32_t count; ///< The number of files.
+        std::int32_t x;      ///< The drop's horizontal position.
+        std::int32_t y;      ///< The drop's vertical position.
+    };
+
     /// The outer window's new position on the screen, as Window::getPosition gives it.
     struct MoveEvent
     {
@@ -229,6 +239,7 @@ struct Event
         ScaleEvent scale;                     ///< The payload of ScaleChanged.
         MoveEvent move;                       ///< The payload of Moved.
         CompositionEvent composition;         ///< The payload of CompositionUpdated.
+        DropEvent drop;                       ///< The payload of FilesDropped.
     };
 };
 

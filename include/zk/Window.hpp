@@ -12,6 +12,7 @@
 #include <zk/WindowStyle.hpp>
 
 #include <memory>
+#include <vector>
 
 struct HWND__;
 
@@ -220,6 +221,16 @@ public:
     /// \return True while it is on.
     bool isRelativeMouseMode() const;
 
+    /// Lets files be dropped on the window from the shell (off after creation). Each drop then
+    /// arrives as a FilesDropped event; getDroppedFiles gives its paths.
+    /// \param enabled True to accept drops, false to refuse them.
+    void setFileDropEnabled(bool enabled);
+
+    /// The paths of the files dropped by the last FilesDropped event that pollEvent or
+    /// waitEvent handed out, in the order the shell gave them; empty before any.
+    /// \return The paths.
+    const std::vector<String>& getDroppedFiles() const;
+
     /// Whether auto-repeated key presses produce events (on after creation).
     /// \param enabled True to let them produce events.
     void setKeyRepeatEnabled(bool enabled);
@@ -297,6 +308,7 @@ private:
     Clock m_clock;
     Time m_frameTimeLimit;
     Vector2<unsigned int> m_size;
+    std::vector<String> m_droppedFiles;
 };
 
 } // namespace zk

@@ -15,6 +15,7 @@
 #include <zk/Gamepad.hpp>
 #include <zk/Joystick.hpp>
 #include <zk/Keyboard.hpp>
+#include <zk/MessageDialog.hpp>
 #include <zk/KeyCode.hpp>
 #include <zk/Monitor.hpp>
 #include <zk/Mouse.hpp>

@@ -107,6 +107,10 @@ void WindowImplWin32::processEvent(UINT message, WPARAM wParam, LPARAM lParam)
         processRawInput(lParam);
         break;
 
+    case WM_DROPFILES:
+        processDrop(wParam);
+        break;
+
     case WM_DPICHANGED:
         processDpiChange(wParam, lParam);
         break;

@@ -52,6 +52,7 @@ public:
     void setAlwaysOnTop(bool onTop) override;
     bool isAlwaysOnTop() const override;
     bool setOpacity(float opacity) override;
+    void setFileDropEnabled(bool enabled) override;
     void setMouseCursorGrabbed(bool grabbed) override;
     bool setRelativeMouseMode(bool enabled) override;
     bool isRelativeMouseMode() const override;
@@ -84,6 +85,8 @@ private:
     // ask, and hides the cursor in relative mode.
     void updateCursorClip(bool focused);
     void processRawInput(LPARAM lParam);
+    // Turns a WM_DROPFILES into a FilesDropped event when drops are on, and frees the drop.
+    void processDrop(WPARAM wParam);
 
     // Takes the new DPI, announces the scale and, for a window of its own, applies the
     // suggested rectangle (WM_DPICHANGED).
@@ -127,6 +130,7 @@ private:
     POINT m_relativeStart = {};     // the cursor's position when relative mode was turned on
     RawAbsolutePosition m_rawAbsolute;
     unsigned int m_dpi = 0; // the window's DPI, 0 when unknown
+    bool m_fileDropEnabled = false;
     SizeState m_sizeState = Normal;
     Vector2<int> m_lastPosition;
     bool m_borderless = false;
