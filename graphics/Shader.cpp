@@ -11,11 +11,11 @@
 #include <zk/priv/Immortal.hpp>
 
 #include "gl/GLErrors.hpp"
+#include "image/FileBytes.hpp"
 #include "gl/GLExtensions.hpp"
 #include "ShaderRules.hpp"
 
 #include <cstdint>
-#include <fstream>
 #include <new>
 #include <ostream>
 #include <string>
@@ -76,20 +76,10 @@ bool resizeBuffer(std::vector<char>& buffer, std::int64_t size)
 // opened or read.
 bool getFileContents(const std::string& filename, std::vector<char>& buffer)
 {
-    std::ifstream file(filename, std::ios::binary);
-    if (!file)
+    std::vector<unsigned char> bytes;
+    if (!zk::priv::readFileBytes(filename, bytes).empty())
         return false;
-
-    file.seekg(0, std::ios::end);
-    const std::int64_t size = static_cast<std::int64_t>(file.tellg());
-    if (size > 0)
-    {
-        file.seekg(0, std::ios::beg);
-        if (!resizeBuffer(buffer, size))
-            return false;
-        file.read(buffer.data(), static_cast<std::streamsize>(size));
-        buffer.resize(static_cast<std::size_t>(file.gcount()));
-    }
+    buffer.assign(bytes.begin(), bytes.end());
     buffer.push_back('\0');
     return true;
 }

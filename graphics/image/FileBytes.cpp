@@ -1,6 +1,7 @@
 #include "image/FileBytes.hpp"
 
 #include <zk/InputStream.hpp>
+#include <zk/Utf.hpp>
 
 #include <algorithm>
 #include <cerrno>
@@ -13,6 +14,62 @@ namespace zk
 {
 namespace priv
 {
+namespace
+{
+
+#ifdef _WIN32
+// The path in UTF-16 when it holds a byte above 0x7F and is well-formed UTF-8, else empty: a
+// path of ASCII or in the narrow encoding goes to the C runtime as it is.
+std::wstring widePath(const std::string& path)
+{
+    const bool ascii = std::all_of(path.begin(), path.end(),
+                                   [](char c)
+                                   {
+                                       return static_cast<unsigned char>(c) < 0x80;
+                                   });
+    if (ascii)
+        return {};
+    const std::uint32_t illFormed = 0x110000;
+    std::wstring wide;
+    for (auto it = path.begin(); it != path.end();)
+    {
+        std::uint32_t codePoint = 0;
+        it = Utf<8>::decode(it, path.end(), codePoint, illFormed);
+        if (codePoint == illFormed)
+            return {};
+        std::uint16_t units[2] = {};
+        const std::uint16_t* const unitsEnd = Utf<16>::encode(codePoint, units);
+        for (const std::uint16_t* unit = units; unit != unitsEnd; ++unit)
+            wide.push_back(static_cast<wchar_t>(*unit));
+    }
+    return wide;
+}
+#endif
+
+} // namespace
+
+std::FILE* openFile(const std::string& path, const char* mode)
+{
+#ifdef _WIN32
+    const std::wstring wide = widePath(path);
+    if (!wide.empty())
+    {
+        const std::wstring wideMode(mode, mode + std::strlen(mode));
+        return _wfopen(wide.c_str(), wideMode.c_str());
+    }
+#endif
+    return std::fopen(path.c_str(), mode);
+}
+
+int removeFile(const std::string& path)
+{
+#ifdef _WIN32
+    const std::wstring wide = widePath(path);
+    if (!wide.empty())
+        return _wremove(wide.c_str());
+#endif
+    return std::remove(path.c_str());
+}
 
 std::string systemReason()
 {
@@ -22,7 +79,7 @@ std::string systemReason()
 std::string readFileBytes(const std::string& filename, std::vector<unsigned char>& bytes)
 {
     errno = 0;
-    std::FILE* file = std::fopen(filename.c_str(), "rb");
+    std::FILE* file = openFile(filename, "rb");
     if (!file)
         return "Unable to open file" + systemReason();
     // Read straight into the array: once, when the file tells its size (a byte more, to meet

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,14 @@ class InputStream;
 
 namespace priv
 {
+
+// Opens a file as std::fopen does. The path is read as UTF-8 when it is well-formed UTF-8, so
+// that any file name reaches the system whole; otherwise in the system's narrow (ANSI)
+// encoding, as std::fopen reads it.
+std::FILE* openFile(const std::string& path, const char* mode);
+
+// Removes the file openFile opens under that path; 0 on success, as std::remove.
+int removeFile(const std::string& path);
 
 // The C runtime's text for the last error of a file operation (errno, set to 0 before it), in
 // parentheses: " (No such file or directory)"; an input/output error when errno was not set.

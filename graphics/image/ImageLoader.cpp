@@ -152,7 +152,7 @@ std::string save(const std::string& filename, const unsigned char* pixels,
         return "The image is too large to be written";
 
     errno = 0;
-    std::FILE* file = std::fopen(filename.c_str(), "wb");
+    std::FILE* file = zk::priv::openFile(filename, "wb");
     if (!file)
         return "Failed to open the file for writing" + zk::priv::systemReason();
     std::string failure;
@@ -168,7 +168,7 @@ std::string save(const std::string& filename, const unsigned char* pixels,
     if (std::fclose(file) != 0 && failure.empty())
         failure = "Failed to write the file" + zk::priv::systemReason();
     if (!failure.empty())
-        std::remove(filename.c_str());
+        zk::priv::removeFile(filename);
     return failure;
 }
 

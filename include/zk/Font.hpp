@@ -61,6 +61,7 @@ public:
 
     /// Reads a font file. On failure the font is empty and the reason is written on the error
     /// stream as `Failed to load font "<file>" (<reason>)`.
+    /// The path is UTF-8 (or, when it is not well-formed UTF-8, in the system's ANSI encoding).
     /// \param filename The file's path.
     /// \return True when the font was read.
     bool loadFromFile(const std::string& filename);

@@ -74,6 +74,7 @@ public:
     /// Loads a BMP, PNG, JPEG, TGA, GIF, PSD, HDR, PIC or PNM file; on failure returns false,
     /// with a message, and the image is empty. The same bytes give the same result whether they
     /// come from a file, from memory or from a stream.
+    /// The path is UTF-8 (or, when it is not well-formed UTF-8, in the system's ANSI encoding).
     /// \param filename The file's path.
     /// \return True on success, false on failure.
     bool loadFromFile(const std::string& filename);
@@ -96,6 +97,7 @@ public:
     /// extension: .bmp, .tga, .png, .jpg or .jpeg, in any case ("shot.png", "shot.JPG");
     /// returns false, with a message that says why, for an empty image, another extension, a file
     /// that cannot be opened for writing or an encoder's failure.
+    /// The path is UTF-8 (or, when it is not well-formed UTF-8, in the system's ANSI encoding).
     /// \param filename The file's path, whose ending chooses the format.
     /// \return True on success, false on failure.
     bool saveToFile(const std::string& filename) const;

@@ -46,6 +46,7 @@ public:
 
     /// Loads one stage from a file; false, with a message, when the file cannot be opened (the
     /// shader then stays as it was) or the program does not build (the shader is then empty).
+    /// The path is UTF-8 (or, when it is not well-formed UTF-8, in the system's ANSI encoding).
     /// \param filename The file's path.
     /// \param type The stage the file holds.
     /// \return True on success, false on failure.
@@ -54,6 +55,7 @@ public:
     /// Loads both stages from two files; false, with a message, when a file cannot be opened
     /// (the shader then stays as it was) or the program does not build (the shader is then
     /// empty).
+    /// The path is UTF-8 (or, when it is not well-formed UTF-8, in the system's ANSI encoding).
     /// \param vertexFilename The vertex shader file's path.
     /// \param fragmentFilename The fragment shader file's path.
     /// \return True on success, false on failure.

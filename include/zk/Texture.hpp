@@ -66,6 +66,7 @@ public:
 
     /// Loads an image file, or the `area` part of it (all of it for an empty area); false, with
     /// the loader's message, when the file cannot be decoded.
+    /// The path is UTF-8 (or, when it is not well-formed UTF-8, in the system's ANSI encoding).
     /// \param filename The file's path.
     /// \param area The part loaded.
     /// \return True on success, false on failure.

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -717,6 +718,16 @@ TEST_F(ShaderTest, FilesAreReadAsRawBytes)
                       fromFile.loadFromFile(emptyFile, Shader::FragmentShader);
                   }),
               expected);
+}
+
+TEST_F(ShaderTest, FilesNamedInUtf8AreRead)
+{
+    TemporaryFolder folder("zk-shader-test");
+    const std::filesystem::path unicode = std::filesystem::path(folder.file("")) /
+                                          std::filesystem::u8path("gr\xC3\xBCn-\xE7\xB7\x91.frag");
+    std::ofstream(unicode, std::ios::binary) << GreenFragment;
+    Shader shader;
+    EXPECT_TRUE(shader.loadFromFile(unicode.u8string(), Shader::FragmentShader));
 }
 
 TEST_F(ShaderTest, FilesThatCannotBeOpenedAreReportedAndKeepTheProgram)

@@ -647,6 +647,41 @@ TEST(ImageLoader, SavedJpegsAreOfQuality90)
     EXPECT_NE(scaledTable(LuminanceTable, 91), scaledTable(LuminanceTable, 90));
 }
 
+TEST(ImageLoader, FileNamesInUtf8ReachTheSystemWhole)
+{
+    Image image;
+    image.create(3, 2, Color(200, 100, 50, 255));
+    image.setPixel(2, 1, Color::Blue);
+    InSavedFolder inSavedFolder;
+    // Latin, CJK and a character beyond U+FFFF (a surrogate pair in the system's names), and a
+    // name that is not UTF-8, which keeps the narrow encoding of the C runtime.
+    const char* const names[] = {"caf\xC3\xA9.png", "\xE6\x97\xA5\xE6\x9C\xAC.bmp",
+                                 "\xF0\x9F\x98\x80.tga", "caf\xE9.png"};
+    for (const char* name : names)
+    {
+        ASSERT_TRUE(image.saveToFile(name)) << name;
+        Image loaded;
+        ASSERT_TRUE(loaded.loadFromFile(name)) << name;
+        EXPECT_EQ(loaded.getSize(), image.getSize()) << name;
+        EXPECT_EQ(loaded.getPixel(2, 1), Color::Blue) << name;
+        EXPECT_EQ(loaded.getPixel(0, 0), Color(200, 100, 50, 255)) << name;
+    }
+    for (const char* name : {names[0], names[1], names[2]})
+    {
+        // The file bears the name in Unicode, as every other program sees it.
+        const std::filesystem::path unicode = std::filesystem::u8path(name);
+        EXPECT_TRUE(std::filesystem::exists(unicode)) << name;
+        const std::filesystem::path copy = std::filesystem::u8path(std::string("copy-") + name);
+        std::filesystem::copy_file(unicode, copy,
+                                   std::filesystem::copy_options::overwrite_existing);
+        Image loaded;
+        EXPECT_TRUE(loaded.loadFromFile(std::string("copy-") + name)) << name;
+        std::filesystem::remove(copy);
+        std::filesystem::remove(unicode);
+    }
+    std::remove(names[3]);
+}
+
 TEST(ImageLoader, RefusedSavesReportTheFileAndCreateNothing)
 {
     Image image;

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <limits>
 #include <regex>
@@ -136,6 +137,18 @@ TEST(Font, FileMemoryAndStreamGiveTheSameFont)
         EXPECT_EQ(font->getInfo().family, reference.familyName());
         expectSameGlyph(font->getGlyph(U'g', 32, false), fromFile.getGlyph(U'g', 32, false));
     }
+}
+
+TEST(Font, FilesNamedInUtf8AreRead)
+{
+    const std::string name = "zk-font-\xE6\x97\xA5\xE6\x9C\xAC-caf\xC3\xA9.ttf";
+    const std::filesystem::path unicode = std::filesystem::u8path(name);
+    std::filesystem::copy_file(std::filesystem::u8path(sansPath()), unicode,
+                               std::filesystem::copy_options::overwrite_existing);
+    Font font;
+    EXPECT_TRUE(font.loadFromFile(name));
+    EXPECT_EQ(font.getInfo().family, "DejaVu Sans");
+    std::filesystem::remove(unicode);
 }
 
 TEST(Font, FailuresEmptyTheFontAndSayWhy)
