@@ -38,6 +38,7 @@ void guideText(zk::RenderWindow& window)
     // a String made from char text reads it as ANSI instead.
     const std::string greeting = "Caf\xC3\xA9 ouvert";
     zk::Text sign(zk::String::fromUtf8(greeting.begin(), greeting.end()), font, 24);
+    sign.setPosition(10.f, 40.f);
     window.draw(sign);
     //! [text]
 }
