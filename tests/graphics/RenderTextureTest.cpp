@@ -1,6 +1,7 @@
 #include "graphics/gl/GLExtensions.hpp"
 #include "graphics/RenderSupport.hpp"
 
+#include <support/ProcessObjects.hpp>
 #include <support/StderrCapture.hpp>
 
 #include <zk/RectangleShape.hpp>
@@ -401,12 +402,17 @@ TEST(RenderTexture, UsedWhereItsContextIsCurrentElsewhereSaysSoOnce)
 }
 
 // Made and drawn on a thread that ended without releasing it: its context is let go with the
-// thread, so another thread draws into it and destroys it, framebuffer included, silently.
+// thread, so another thread draws into it and destroys it, framebuffer included, silently, and
+// leaves no window or handle behind.
 TEST(RenderTexture, OneLeftByAThreadThatEndedIsDrawnAndDestroyedElsewhere)
 {
     auto window = makeRenderWindow(8, 8);
-    for (int turn = 0; turn < 3; ++turn)
+    ProcessObjects before{};
+    for (int turn = 0; turn < 4; ++turn)
     {
+        // The first turn also makes what the system keeps once threads have had windows.
+        if (turn == 1)
+            before = countProcessObjects();
         std::unique_ptr<RenderTexture> target;
         bool created = false;
         std::thread(
@@ -430,4 +436,7 @@ TEST(RenderTexture, OneLeftByAThreadThatEndedIsDrawnAndDestroyedElsewhere)
         target.reset();
         EXPECT_EQ(capture.take(), "") << "turn " << turn;
     }
+    const ProcessObjects after = settledProcessObjects(before, 10000);
+    EXPECT_EQ(after.processWindows, before.processWindows);
+    EXPECT_EQ(after.openHandles, before.openHandles);
 }

@@ -18,6 +18,7 @@
 #include <zk/Event.hpp>
 #include <zk/Image.hpp>
 #include <zk/RenderWindow.hpp>
+#include <zk/Sleep.hpp>
 #include <zk/Sprite.hpp>
 #include <zk/Texture.hpp>
 
@@ -160,6 +161,20 @@ void runShortLivedThreads(int count, ShortLivedCounts& counts)
     }
 }
 
+// A sample once the open handles are back to those of `expected`, or the last one after 10 s:
+// the system may hold a handle of its own for a moment after threads end.
+ProcessFigures settledSample(const ProcessFigures& expected)
+{
+    ProcessFigures figures = sampleProcess();
+    for (int wait = 0; wait < 100 && figures.objects.openHandles > expected.objects.openHandles;
+         ++wait)
+    {
+        zk::sleep(zk::milliseconds(100));
+        figures = sampleProcess();
+    }
+    return figures;
+}
+
 std::vector<ThreadCounts> runRound(zk::Time duration)
 {
     std::vector<ThreadCounts> counts(threadCount);
@@ -226,7 +241,7 @@ int main(int argc, char** argv)
     const ProcessFigures afterHundred = sampleProcess();
     printFigures("after 100 short threads", afterHundred);
     runShortLivedThreads(shortLivedCount - 100, shortLived);
-    const ProcessFigures afterShortLived = sampleProcess();
+    const ProcessFigures afterShortLived = settledSample(afterHundred);
     printFigures("after 1000 short threads", afterShortLived);
     const std::vector<std::string> shortGrowth =
         checkFlat("growth over 900 threads", afterHundred, afterShortLived, 8 * 1024 * 1024);
