@@ -1,5 +1,10 @@
 #include <zk/ConvexShape.hpp>
 
+#include <zk/Err.hpp>
+
+#include <exception>
+#include <ostream>
+
 namespace zk
 {
 
@@ -10,7 +15,17 @@ ConvexShape::ConvexShape(std::size_t pointCount)
 
 void ConvexShape::setPointCount(std::size_t count)
 {
-    m_points.resize(count);
+    try
+    {
+        m_points.resize(count);
+    }
+    catch (const std::exception&)
+    {
+        // std::bad_alloc, or std::length_error beyond what a vector can count.
+        err() << "Failed to give the convex shape " << count << " points (out of memory)"
+              << std::endl;
+        return;
+    }
     update();
 }
 

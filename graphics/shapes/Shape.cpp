@@ -1,11 +1,14 @@
 #include <zk/Shape.hpp>
 
+#include <zk/Err.hpp>
 #include <zk/RenderTarget.hpp>
 #include <zk/Texture.hpp>
 
 #include "AffineProduct.hpp"
 
 #include <cmath>
+#include <exception>
+#include <ostream>
 
 namespace zk
 {
@@ -122,30 +125,43 @@ FloatRect Shape::getGlobalBounds() const
 void Shape::update()
 {
     const std::size_t count = getPointCount();
-    VertexArray points(PrimitiveType::Points);
-    for (std::size_t i = 0; i < count; ++i)
-        points.append(Vertex(getPoint(i)));
-    m_insideBounds = points.getBounds();
-    m_bounds = m_insideBounds;
-
-    // Too few points, or points that enclose nothing: nothing to fill or to outline.
-    const float boxArea = m_insideBounds.width * m_insideBounds.height;
-    if (count < 3 || boxArea <= 0.f || std::fabs(doubleArea(points)) <= boxArea * 1e-6f)
+    try
     {
+        VertexArray points(PrimitiveType::Points, count);
+        for (std::size_t i = 0; i < count; ++i)
+            points[i] = Vertex(getPoint(i));
+        m_insideBounds = points.getBounds();
+        m_bounds = m_insideBounds;
+
+        // Too few points, or points that enclose nothing: nothing to fill or to outline.
+        const float boxArea = m_insideBounds.width * m_insideBounds.height;
+        if (count < 3 || boxArea <= 0.f || std::fabs(doubleArea(points)) <= boxArea * 1e-6f)
+        {
+            m_fill.clear();
+            m_outline.clear();
+            return;
+        }
+
+        // A fan from the first point: a convex polygon of n points is its n - 2 triangles.
+        m_fill.setPrimitiveType(PrimitiveType::TriangleFan);
+        m_fill.resize(count);
+        for (std::size_t i = 0; i < count; ++i)
+            m_fill[i].position = points[i].position;
+
+        updateFillColors();
+        updateTexCoords();
+        updateOutline();
+    }
+    catch (const std::exception&)
+    {
+        // More points than memory holds (std::bad_alloc, or std::length_error beyond what a
+        // vector can count): the shape draws nothing.
+        err() << "Failed to make the shape's " << count << " points (out of memory)" << std::endl;
         m_fill.clear();
         m_outline.clear();
-        return;
+        m_insideBounds = FloatRect();
+        m_bounds = FloatRect();
     }
-
-    // A fan from the first point: a convex polygon of n points is its n - 2 triangles.
-    m_fill.setPrimitiveType(PrimitiveType::TriangleFan);
-    m_fill.resize(count);
-    for (std::size_t i = 0; i < count; ++i)
-        m_fill[i].position = points[i].position;
-
-    updateFillColors();
-    updateTexCoords();
-    updateOutline();
 }
 
 void Shape::draw(RenderTarget& target, RenderStates states) const

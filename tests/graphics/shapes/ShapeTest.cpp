@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -242,6 +243,37 @@ TEST(Shape, ConvexPointPastTheEndIsIgnored)
     EXPECT_EQ(triangle.getPoint(2), Vector2f(0, 10));
     EXPECT_EQ(triangle.getPoint(3), Vector2f());
     expectRect(triangle.getLocalBounds(), FloatRect(0, 0, 10, 10), "triangle");
+}
+
+// More points than memory holds: refused with a message, before anything is allocated.
+TEST(Shape, PointCountsBeyondMemoryAreRefused)
+{
+    const std::size_t huge = std::numeric_limits<std::size_t>::max();
+    ConvexShape square = polygon({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+    StderrCapture convexCapture;
+    square.setPointCount(huge);
+    EXPECT_EQ(convexCapture.take(), "Failed to give the convex shape " + std::to_string(huge) +
+                                        " points (out of memory)\n");
+    EXPECT_EQ(square.getPointCount(), 4u);
+    expectRect(square.getLocalBounds(), FloatRect(0, 0, 10, 10), "square kept");
+
+    auto window = makeRenderWindow(16, 16);
+    StderrCapture circleCapture;
+    CircleShape circle(5.f, huge / 4);
+    EXPECT_EQ(circleCapture.take(), "Failed to make the shape's " + std::to_string(huge / 4) +
+                                        " points (out of memory)\n");
+    expectRect(circle.getLocalBounds(), FloatRect(), "circle");
+    circle.setFillColor(Fill);
+    window->clear(Color::Black);
+    window->draw(circle);
+    const zk::Image image = window->capture();
+    for (unsigned int y = 0; y < 16; ++y)
+        for (unsigned int x = 0; x < 16; ++x)
+            ASSERT_EQ(image.getPixel(x, y), Color::Black) << x << "," << y;
+
+    // The same circle with a count memory holds draws again.
+    circle.setPointCount(30);
+    expectRect(circle.getLocalBounds(), FloatRect(0, 0, 10, 10), "circle of 30 points");
 }
 
 // Fewer than three points, or points spanning no area: nothing drawn, nothing reported.
