@@ -174,6 +174,7 @@ GlContext* GlContext::getInternalContext()
 
 void GlContext::releaseThreadContexts()
 {
+    flushWaitingDraws(); // what the thread drew, before its context is let go
     Lock lock(contextMutex());
     if (!sharedContext)
         return; // the registry went down and took the thread's internal context with it

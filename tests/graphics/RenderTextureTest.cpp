@@ -401,9 +401,9 @@ TEST(RenderTexture, UsedWhereItsContextIsCurrentElsewhereSaysSoOnce)
     EXPECT_EQ(capture.take(), "");
 }
 
-// Made and drawn on a thread that ended without releasing it: its context is let go with the
-// thread, so another thread draws into it and destroys it, framebuffer included, silently, and
-// leaves no window or handle behind.
+// Made and drawn on a thread that ended without releasing it (or displaying it): its context is
+// let go with the thread, after what the thread drew, so another thread draws into it and
+// destroys it, framebuffer included, silently, and leaves no window or handle behind.
 TEST(RenderTexture, OneLeftByAThreadThatEndedIsDrawnAndDestroyedElsewhere)
 {
     auto window = makeRenderWindow(8, 8);
@@ -421,18 +421,19 @@ TEST(RenderTexture, OneLeftByAThreadThatEndedIsDrawnAndDestroyedElsewhere)
                 target = std::make_unique<RenderTexture>();
                 created = target->create(8, 8);
                 target->clear(Color::Red);
-                target->display();
+                // Drawn and left without display: the drawing still reaches the texture.
+                target->draw(rectangle(4, 4, 4, 4, Color::Yellow));
             })
             .join();
         ASSERT_TRUE(created);
 
         StderrCapture capture;
-        target->clear(Color::Green);
         target->draw(rectangle(0, 0, 4, 4, Color::Blue));
         target->display();
         const zk::Image image = target->getTexture().copyToImage();
         EXPECT_EQ(image.getPixel(1, 1), Color::Blue) << "turn " << turn;
-        EXPECT_EQ(image.getPixel(6, 6), Color::Green) << "turn " << turn;
+        EXPECT_EQ(image.getPixel(6, 6), Color::Yellow) << "turn " << turn;
+        EXPECT_EQ(image.getPixel(1, 6), Color::Red) << "turn " << turn;
         target.reset();
         EXPECT_EQ(capture.take(), "") << "turn " << turn;
     }
