@@ -88,7 +88,8 @@ public:
     /// asked for. A character the font lacks gives the font's missing glyph.
     /// \param codePoint The Unicode character.
     /// \param characterSize The size in pixels (the em square's height), at most 4096: a larger
-    ///        one gives empty glyphs and metrics of zero, and a message the first time.
+    ///        one gives empty glyphs and metrics of zero, and a message the first time, and
+    ///        allocates nothing.
     /// \param bold Whether the outline is thickened.
     /// \param outlineThickness The width of the outline drawn around the glyph instead of its
     ///        fill, in pixels; 0 for the glyph itself.
@@ -132,7 +133,8 @@ public:
     /// The atlas texture of a size: the pictures of the glyphs asked for at that size, white
     /// with their coverage in alpha, and a 2 x 2 white block at its top left corner.
     /// \param characterSize The size in pixels.
-    /// \return The texture, with every glyph asked for so far.
+    /// \return The texture, with every glyph asked for so far; an empty texture for a size the
+    ///         font refuses.
     const Texture& getTexture(unsigned int characterSize) const;
 
     /// Sets whether the atlas textures are smoothed (the default) or drawn with the nearest
