@@ -21,9 +21,10 @@ struct OutputState
     std::string deviceName;
 };
 
+// Made on first use and never destroyed, so that sources kept in statics can go at any time.
 OutputState& outputState()
 {
-    static OutputState state;
+    static OutputState& state = *new OutputState;
     return state;
 }
 

@@ -19,7 +19,7 @@ namespace priv
 
 ListenerState& listenerState()
 {
-    static ListenerState state;
+    static ListenerState& state = *new ListenerState;
     return state;
 }
 

@@ -31,13 +31,12 @@ public:
     // Moves on; false when the voice has played its last frame.
     bool advance(std::uint64_t frames)
     {
-        if (m_loop)
-        {
-            m_voice.frame = wrapLoop(m_voice.frame, frames, 0, m_voice.frameCount);
-            return true;
-        }
         m_voice.frame += frames;
-        return m_voice.frame < m_voice.frameCount;
+        if (m_voice.frame < m_voice.frameCount)
+            return true;
+        if (m_loop)
+            m_voice.frame = wrapLoop(m_voice.frame - frames, frames, 0, m_voice.frameCount);
+        return m_loop;
     }
     bool ended() const { return !m_loop; }
     std::uint64_t position() const { return m_voice.frame; }
@@ -107,28 +106,18 @@ private:
     bool m_ended = false;
 };
 
-template <typename Reader>
-void mixFrames(Reader& reader, Voice& voice, float* output, std::size_t frameCount,
-               unsigned int channels, const float* targetGains, double targetStep)
+// The frame loop, with the channel counts fixed at compile time for the common layouts (0: read
+// at run time); false once the voice has no more to play.
+template <unsigned int FixedOutput, unsigned int FixedSource, typename Reader>
+bool mixLoop(Reader& reader, Voice& voice, float* output, std::size_t frameCount,
+             unsigned int outputChannels, float* gains, const float* gainSteps, double step,
+             double stepChange, bool ramp)
 {
-    const unsigned int sourceChannels = voice.channelCount;
+    const unsigned int channels = FixedOutput != 0 ? FixedOutput : outputChannels;
+    const unsigned int sourceChannels = FixedSource != 0 ? FixedSource : voice.channelCount;
     const bool spread = sourceChannels == 1;       // one source channel to every output
     const bool downmix = !spread && channels == 1; // every source channel to one output
     const unsigned int direct = std::min(sourceChannels, channels);
-    float gains[MaxOutputChannels];
-    float gainSteps[MaxOutputChannels];
-    bool ramp = targetStep != voice.lastStep;
-    for (unsigned int c = 0; c < channels; ++c)
-    {
-        gains[c] = voice.lastGains[c];
-        gainSteps[c] = (targetGains[c] - gains[c]) / static_cast<float>(frameCount);
-        ramp = ramp || gainSteps[c] != 0.f;
-    }
-    double step = voice.lastStep;
-    const double stepChange = (targetStep - step) / static_cast<double>(frameCount);
-    if (!ramp)
-        step = targetStep;
-
     bool playing = reader.ready();
     for (std::size_t i = 0; i < frameCount && playing; ++i)
     {
@@ -144,9 +133,9 @@ void mixFrames(Reader& reader, Voice& voice, float* output, std::size_t frameCou
         float* out = output + i * channels;
         if (spread)
         {
-            const float value = first[0] + (second[0] - first[0]) * fraction;
+            const float value = (first[0] + (second[0] - first[0]) * fraction) * SampleScale;
             for (unsigned int c = 0; c < channels; ++c)
-                out[c] += value * (gains[c] * SampleScale);
+                out[c] += value * gains[c];
         }
         else if (downmix)
         {
@@ -161,10 +150,45 @@ void mixFrames(Reader& reader, Voice& voice, float* output, std::size_t frameCou
                 out[c] += (first[c] + (second[c] - first[c]) * fraction) * (gains[c] * SampleScale);
         }
         voice.fraction += step;
-        const double whole = std::floor(voice.fraction);
-        voice.fraction -= whole;
-        playing = reader.advance(static_cast<std::uint64_t>(whole));
+        // The position never runs backwards, so the conversion is the floor.
+        const auto whole = static_cast<std::uint64_t>(voice.fraction);
+        if (whole > 0)
+        {
+            voice.fraction -= static_cast<double>(whole);
+            playing = reader.advance(whole);
+        }
     }
+    return playing;
+}
+
+template <typename Reader>
+void mixFrames(Reader& reader, Voice& voice, float* output, std::size_t frameCount,
+               unsigned int channels, const float* targetGains, double targetStep)
+{
+    float gains[MaxOutputChannels];
+    float gainSteps[MaxOutputChannels];
+    bool ramp = targetStep != voice.lastStep;
+    for (unsigned int c = 0; c < channels; ++c)
+    {
+        gains[c] = voice.lastGains[c];
+        gainSteps[c] = (targetGains[c] - gains[c]) / static_cast<float>(frameCount);
+        ramp = ramp || gainSteps[c] != 0.f;
+    }
+    double step = voice.lastStep;
+    const double stepChange = (targetStep - step) / static_cast<double>(frameCount);
+    if (!ramp)
+        step = targetStep;
+
+    bool playing;
+    if (channels == 2 && voice.channelCount == 1)
+        playing = mixLoop<2, 1>(reader, voice, output, frameCount, channels, gains, gainSteps, step,
+                                stepChange, ramp);
+    else if (channels == 2 && voice.channelCount == 2)
+        playing = mixLoop<2, 2>(reader, voice, output, frameCount, channels, gains, gainSteps, step,
+                                stepChange, ramp);
+    else
+        playing = mixLoop<0, 0>(reader, voice, output, frameCount, channels, gains, gainSteps, step,
+                                stepChange, ramp);
     std::copy(targetGains, targetGains + channels, voice.lastGains);
     voice.lastStep = targetStep;
 
@@ -188,9 +212,10 @@ float length(const Vector3f& v)
 
 } // namespace
 
+// Made on first use and never destroyed, so that sources kept in statics can go at any time.
 Mixer& mixer()
 {
-    static Mixer instance;
+    static Mixer& instance = *new Mixer;
     return instance;
 }
 

@@ -10,8 +10,8 @@ namespace zk::priv
 namespace
 {
 
-// The device asks for more every 10 ms.
-constexpr REFERENCE_TIME BufferDuration = 100000;
+// The device's buffer holds 20 ms: room for the thread to wake late now and then without a gap.
+constexpr REFERENCE_TIME BufferDuration = 200000;
 
 // Tells the output when the default render device changes or its device goes away. The system
 // calls it on a thread of its own, where nothing but the flag may be done.

@@ -31,7 +31,7 @@ public:
 private:
     static constexpr unsigned int SampleRate = 48000;
     static constexpr unsigned int ChannelCount = 2;
-    static constexpr unsigned int BufferCount = 4;
+    static constexpr unsigned int BufferCount = 8;
     static constexpr unsigned int BufferFrames = 480;
 
     void run();

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -107,6 +108,15 @@ struct Playback
         return found;
     }
 };
+
+// The runs as "[first, end) ...", for failure messages.
+inline std::string describe(const std::vector<std::pair<std::size_t, std::size_t>>& runs)
+{
+    std::string text;
+    for (const auto& run : runs)
+        text += "[" + std::to_string(run.first) + ", " + std::to_string(run.second) + ") ";
+    return text;
+}
 
 inline Playback readPlayback()
 {

@@ -35,7 +35,7 @@ void expectNoiseBitExact(const char* interfaceName)
     }
     const Playback played = audiotest::readPlayback();
     const auto runs = played.runs();
-    ASSERT_EQ(runs.size(), 1u);
+    ASSERT_EQ(runs.size(), 1u) << audiotest::describe(runs);
     ASSERT_EQ(runs[0].second - runs[0].first, samples.size() / 2);
     for (std::size_t i = 0; i < samples.size(); ++i)
         ASSERT_EQ(played.samples[runs[0].first * 2 + i], samples[i] / 32768.f) << "sample " << i;

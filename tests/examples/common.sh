@@ -164,6 +164,18 @@ near() {
   awk -v a="$1" -v b="$2" -v tolerance="$3" 'BEGIN { d = a - b; exit !(d <= tolerance && -d <= tolerance) }'
 }
 
+# Presses Escape in the window and expects the example to end with status 0 and, with "quiet",
+# to have written nothing on its standard error.
+escape_ends_it() {
+  press "$1" Escape
+  wait_example
+  [ "$status" = 0 ] || fail "after Escape: exit status $status, expected 0"
+  if [ "${2:-}" = quiet ] && [ -s "$work/stderr" ]; then
+    fail "the program wrote to standard error: $(head -c 500 "$work/stderr")"
+  fi
+  stop_example
+}
+
 # Ends the check: the number of failures, or that all passed.
 finish() {
   if [ "$failures" -ne 0 ]; then

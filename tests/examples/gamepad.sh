@@ -32,9 +32,5 @@ else
   [ "$bar" -ge 2300 ] || fail "the left trigger bar shows $bar idle pixels, not an empty bar"
 fi
 
-press "$xid" Escape
-wait_example
-[ "$status" = 0 ] || fail "after Escape: exit status $status, expected 0"
-[ ! -s "$work/stderr" ] || fail "the program wrote to standard error: $(head -c 500 "$work/stderr")"
-stop_example
+escape_ends_it "$xid" quiet
 finish

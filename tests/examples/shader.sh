@@ -72,10 +72,7 @@ if [ "${#times[@]}" = 2 ]; then
 fi
 
 # Escape ends the program with status 0.
-press "$xid" Escape
-wait_example
-[ "$status" = 0 ] || fail "after Escape: exit status $status, expected 0"
-stop_example
+escape_ends_it "$xid"
 
 # Without shader support (Mesa told to hide it) the example says so and ends with status 1.
 start_example MESA_EXTENSION_OVERRIDE=-GL_ARB_shader_objects

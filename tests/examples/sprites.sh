@@ -60,8 +60,5 @@ xdotool mousemove --window "$xid" 500 200 click 1
 poll 10 title_shows 302 || fail "after a second click the title shows \"$(title)\", not 302 sprites"
 
 # Escape ends the program with status 0.
-press "$xid" Escape
-wait_example
-[ "$status" = 0 ] || fail "after Escape: exit status $status, expected 0"
-stop_example
+escape_ends_it "$xid"
 finish
