@@ -1,19 +1,30 @@
-// Sprites: a few hundred tinted sprites drifting and turning in a window, all cut from one
-// texture that is painted in code. A left click adds a sprite where it lands; the title and a
-// counter drawn as text at the top left show the number of sprites and the frame rate; Escape
-// or the close button ends the program. The counter's font is DejaVu Sans beside the program
-// (the build puts it there), else Arial of Windows; without either only the title shows it.
+// Sprites: a few hundred tinted sprites drifting and turning in a field framed in blue, all cut
+// from one texture that is painted in code. A left click adds a sprite where it lands; the
+// title and a counter drawn as text at the top left show the number of sprites and the frame
+// rate; Escape or the close button ends the program. The counter's font is DejaVu Sans beside
+// the program (the build puts it there), else Arial of Windows; without either only the title
+// shows it.
+//
+// The right button turns mouse-look on and off: while it is on, the cursor is hidden and the
+// mouse's own movement moves the camera over the field. Files dropped on the window from the
+// shell become sprites when they are pictures, and are listed under the counter when they are
+// not. F11 switches between the window and borderless fullscreen.
 
 #include <zk/Graphics.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <list>
 #include <random>
 #include <string>
 #include <vector>
 
 namespace
 {
+
+const zk::Color background(24, 28, 40);
+const zk::Color fieldFrame(20, 110, 190);
 
 // One sprite with its motion: pixels and degrees per second.
 struct Mover
@@ -35,7 +46,7 @@ zk::Image makeTile()
     return tile;
 }
 
-// A sprite of random colour, direction and spin at the given place.
+// A sprite of random colour, direction and spin at the given place, turning about its middle.
 Mover makeMover(const zk::Texture& texture, zk::Vector2f position, std::mt19937& random)
 {
     std::uniform_int_distribution<int> channel(64, 255);
@@ -44,7 +55,7 @@ Mover makeMover(const zk::Texture& texture, zk::Vector2f position, std::mt19937&
     std::uniform_real_distribution<float> spin(-180.f, 180.f);
 
     Mover mover{zk::Sprite(texture), zk::Vector2f(), spin(random)};
-    mover.sprite.setOrigin(16.f, 16.f);
+    mover.sprite.setOrigin(zk::Vector2f(texture.getSize()) / 2.f);
     mover.sprite.setPosition(position);
     mover.sprite.setColor(zk::Color(static_cast<std::uint8_t>(channel(random)),
                                     static_cast<std::uint8_t>(channel(random)),
@@ -69,15 +80,56 @@ void step(Mover& mover, float seconds, zk::Vector2f area)
         mover.velocity.y = -mover.velocity.y;
 }
 
-std::string makeTitle(std::size_t sprites, unsigned int framesPerSecond)
+std::string makeTitle(std::size_t sprites, unsigned int framesPerSecond, bool mouseLook)
 {
     return "ZELK sprites: " + std::to_string(sprites) + " sprites, " +
-           std::to_string(framesPerSecond) + " fps";
+           std::to_string(framesPerSecond) + " fps" + (mouseLook ? ", mouse-look" : "");
 }
 
-std::string makeCounter(std::size_t sprites, unsigned int framesPerSecond)
+// The counter's lines, then one line for each dropped file that was not a picture.
+zk::String makeCounter(std::size_t sprites, unsigned int framesPerSecond,
+                       const std::vector<zk::String>& notPictures)
 {
-    return std::to_string(sprites) + " sprites\n" + std::to_string(framesPerSecond) + " fps";
+    zk::String counter =
+        std::to_string(sprites) + " sprites\n" + std::to_string(framesPerSecond) + " fps";
+    for (const zk::String& name : notPictures)
+        counter += "\n" + name + ": not a picture";
+    return counter;
+}
+
+// The last part of a path: the file's name.
+zk::String fileName(const zk::String& path)
+{
+    std::size_t start = path.getSize();
+    while (start > 0 && path[start - 1] != '\\' && path[start - 1] != '/')
+        --start;
+    return path.substring(start);
+}
+
+// A file dropped on the window: a picture becomes a sprite of its own colours, at most 96
+// pixels across, at the drop's place; the name of any other file is kept for the counter.
+void addDroppedFile(const zk::String& path, zk::Vector2f position, std::list<zk::Texture>& pictures,
+                    std::vector<Mover>& movers, std::vector<zk::String>& notPictures,
+                    std::mt19937& random)
+{
+    // A list, so that the textures stay where the sprites showing them point.
+    pictures.emplace_back();
+    const std::basic_string<unsigned char> utf8 = path.toUtf8();
+    if (!pictures.back().loadFromFile(std::string(utf8.begin(), utf8.end())))
+    {
+        pictures.pop_back();
+        notPictures.push_back(fileName(path));
+        if (notPictures.size() > 4)
+            notPictures.erase(notPictures.begin());
+        return;
+    }
+    pictures.back().setSmooth(true);
+    Mover mover = makeMover(pictures.back(), position, random);
+    mover.sprite.setColor(zk::Color::White);
+    const zk::Vector2u size = pictures.back().getSize();
+    const float scale = std::min(1.f, 96.f / static_cast<float>(std::max(size.x, size.y)));
+    mover.sprite.setScale(scale, scale);
+    movers.push_back(mover);
 }
 
 // The first of the fonts that exists and loads.
@@ -87,6 +139,17 @@ bool loadCounterFont(zk::Font& font)
         if (std::ifstream(path).good() && font.loadFromFile(path))
             return true;
     return false;
+}
+
+// The field's edge: a frame two pixels wide just inside it.
+void drawFrame(zk::RenderWindow& window, zk::Vector2f field)
+{
+    zk::RectangleShape frame(field - zk::Vector2f(4.f, 4.f));
+    frame.setPosition(2.f, 2.f);
+    frame.setFillColor(zk::Color::Transparent);
+    frame.setOutlineColor(fieldFrame);
+    frame.setOutlineThickness(2.f);
+    window.draw(frame);
 }
 
 // The counter in white on a dark panel, drawn over the sprites; the view shows the window's
@@ -109,12 +172,18 @@ void drawCounter(zk::RenderWindow& window, const zk::Text& counter)
 
 int main()
 {
-    zk::RenderWindow window(zk::VideoMode(800, 600, 32), makeTitle(0, 0));
+    zk::RenderWindow window(zk::VideoMode(800, 600, 32), makeTitle(0, 0, false));
     window.setFramerateLimit(60);
+    window.setFileDropEnabled(true);
 
     zk::Texture texture;
     if (!texture.loadFromImage(makeTile()))
+    {
+        // The program cannot go on: say so where the user looks, not only on the error stream.
+        zk::MessageDialog::show("ZELK sprites", "The sprites' texture could not be made.",
+                                zk::MessageDialog::Buttons::Ok, zk::MessageDialog::Icon::Error);
         return 1;
+    }
     texture.setSmooth(true);
 
     // A fixed seed gives the same start every time.
@@ -124,10 +193,21 @@ int main()
     std::vector<Mover> movers;
     for (int i = 0; i < 300; ++i)
         movers.push_back(makeMover(texture, zk::Vector2f(across(random), down(random)), random));
+    std::list<zk::Texture> pictures;
+    std::vector<zk::String> notPictures;
 
+    // The sprites move in a field of the window's size, which the camera looks at; the counter
+    // is drawn in the window's own pixels.
+    zk::Vector2f field(800.f, 600.f);
+    zk::View camera(zk::FloatRect(zk::Vector2f(), field));
+    zk::View screen = camera;
+
+    // The counter's size follows the system's scale for the monitor the window is on.
     zk::Font font;
     const bool hasFont = loadCounterFont(font);
-    zk::Text counter(makeCounter(movers.size(), 0), font, 18);
+    const float pointSize = 18.f;
+    zk::Text counter(makeCounter(movers.size(), 0, notPictures), font,
+                     static_cast<unsigned int>(std::lround(pointSize * window.getContentScale())));
     counter.setPosition(8.f, 2.f);
 
     zk::Clock frameClock;
@@ -137,6 +217,7 @@ int main()
 
     while (window.isOpen())
     {
+        bool countChanged = false;
         zk::Event event;
         while (window.pollEvent(event))
         {
@@ -148,32 +229,71 @@ int main()
             else if (event.kind == zk::Event::MouseButtonDown &&
                      event.mouseButton.button == zk::MouseButton::Left)
             {
-                // Window pixels become world coordinates through the view.
-                const zk::Vector2f point =
-                    window.mapPixelToCoords(zk::Vector2i(event.mouseButton.x, event.mouseButton.y));
+                // Window pixels become field coordinates through the camera.
+                const zk::Vector2f point = window.mapPixelToCoords(
+                    zk::Vector2i(event.mouseButton.x, event.mouseButton.y), camera);
                 movers.push_back(makeMover(texture, point, random));
-                window.setTitle(makeTitle(movers.size(), framesPerSecond));
-                counter.setString(makeCounter(movers.size(), framesPerSecond));
+                countChanged = true;
+            }
+            else if (event.kind == zk::Event::MouseButtonDown &&
+                     event.mouseButton.button == zk::MouseButton::Right)
+            {
+                // Relative mouse mode hides and holds the cursor and reports the mouse's own
+                // movement as RawMouseMotion events.
+                window.setRelativeMouseMode(!window.isRelativeMouseMode());
+                countChanged = true;
+            }
+            else if (event.kind == zk::Event::RawMouseMotion)
+            {
+                camera.move(static_cast<float>(event.rawMouseMove.deltaX),
+                            static_cast<float>(event.rawMouseMove.deltaY));
+            }
+            else if (event.kind == zk::Event::FilesDropped)
+            {
+                const zk::Vector2f point =
+                    window.mapPixelToCoords(zk::Vector2i(event.drop.x, event.drop.y), camera);
+                for (const zk::String& path : window.getDroppedFiles())
+                    addDroppedFile(path, point, pictures, movers, notPictures, random);
+                countChanged = true;
+            }
+            else if (event.kind == zk::Event::KeyDown && event.key.code == zk::KeyCode::F11)
+            {
+                window.setBorderlessFullscreen(!window.isBorderlessFullscreen());
             }
             else if (event.kind == zk::Event::SizeChanged)
             {
                 // The default view keeps the size the window was created with, which would
-                // stretch the picture: a view of the new size shows more of the world instead.
-                const zk::Vector2f size(zk::Vector2u(event.size.width, event.size.height));
-                window.setView(zk::View(zk::FloatRect(zk::Vector2f(), size)));
+                // stretch the picture: the field and both views take the new size instead.
+                field = zk::Vector2f(zk::Vector2u(event.size.width, event.size.height));
+                camera = zk::View(zk::FloatRect(zk::Vector2f(), field));
+                screen = camera;
+            }
+            else if (event.kind == zk::Event::ScaleChanged)
+            {
+                counter.setCharacterSize(
+                    static_cast<unsigned int>(std::lround(pointSize * event.scale.scale)));
             }
         }
         if (!window.isOpen())
             break;
+        if (countChanged)
+        {
+            window.setTitle(
+                makeTitle(movers.size(), framesPerSecond, window.isRelativeMouseMode()));
+            counter.setString(makeCounter(movers.size(), framesPerSecond, notPictures));
+        }
 
         // Motion follows the clock, so its speed does not depend on the frame rate.
         const float seconds = frameClock.restart().asSeconds();
         for (Mover& mover : movers)
-            step(mover, seconds, window.getView().getSize());
+            step(mover, seconds, field);
 
-        window.clear(zk::Color(24, 28, 40));
+        window.clear(background);
+        window.setView(camera);
+        drawFrame(window, field);
         for (const Mover& mover : movers)
             window.draw(mover.sprite);
+        window.setView(screen);
         if (hasFont)
             drawCounter(window, counter);
         window.display();
@@ -184,8 +304,9 @@ int main()
             framesPerSecond = static_cast<unsigned int>(
                 std::lround(static_cast<float>(frames) / titleClock.restart().asSeconds()));
             frames = 0;
-            window.setTitle(makeTitle(movers.size(), framesPerSecond));
-            counter.setString(makeCounter(movers.size(), framesPerSecond));
+            window.setTitle(
+                makeTitle(movers.size(), framesPerSecond, window.isRelativeMouseMode()));
+            counter.setString(makeCounter(movers.size(), framesPerSecond, notPictures));
         }
     }
 

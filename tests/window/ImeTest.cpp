@@ -137,6 +137,12 @@ TEST(Ime, TheCandidateWindowGoesWhereAsked)
     EXPECT_EQ(composition.ptCurrentPos.y, 30);
     ImmReleaseContext(handle, context);
 
+    // A window the application has taken its input method context from.
+    const HIMC own = ImmAssociateContext(handle, NULL);
+    EXPECT_FALSE(window->setTextCompositionPosition(zk::Vector2<int>(40, 30)));
+    EXPECT_EQ(capture.take(), "The window has no input method context\n");
+    ImmAssociateContext(handle, own);
+
     zk::Window closed;
     EXPECT_FALSE(closed.setTextCompositionPosition(zk::Vector2<int>(0, 0)));
     EXPECT_EQ(capture.take(), "Cannot place the text composition of a closed window\n");

@@ -184,6 +184,18 @@ TEST(WindowState, BorderlessFullscreenCoversTheMonitorWithoutAModeChange)
     EXPECT_EQ(window.getSize(), Vector2u(240, 160));
 }
 
+TEST(WindowState, ExclusiveFullscreenRefusesBorderless)
+{
+    Window window(VideoMode::getDesktopMode(), "ZELK exclusive", zk::Style::Fullscreen);
+    const LONG style = styleOf(window, GWL_STYLE);
+    StderrCapture capture;
+    window.setBorderlessFullscreen(true);
+    EXPECT_EQ(capture.take(),
+              "A window in exclusive fullscreen cannot be made borderless fullscreen\n");
+    EXPECT_FALSE(window.isBorderlessFullscreen());
+    EXPECT_EQ(styleOf(window, GWL_STYLE), style);
+}
+
 TEST(WindowState, AlwaysOnTopAndOpacity)
 {
     Window window(VideoMode(120, 90, 32), "ZELK on top");
