@@ -105,23 +105,24 @@ int main()
             break;
 
         const unsigned int pad = firstPad();
-        const std::string wanted = pad < Gamepad::MaxGamepads
-                                       ? "ZELK gamepad: pad " + std::to_string(pad) + ", " +
-                                             batteryName(Gamepad::getBatteryLevel(pad))
-                                       : "ZELK gamepad: no pad connected";
+        const bool connected = pad < Gamepad::MaxGamepads;
+        const std::string wanted = connected ? "ZELK gamepad: pad " + std::to_string(pad) + ", " +
+                                                   batteryName(Gamepad::getBatteryLevel(pad))
+                                             : "ZELK gamepad: no pad connected";
         if (wanted != title)
         {
             title = wanted;
             window.setTitle(title);
         }
 
-        const auto held = [pad](Gamepad::Button button)
+        // Without a pad the layout is drawn at rest.
+        const auto held = [pad, connected](Gamepad::Button button)
         {
-            return Gamepad::isButtonPressed(pad, button);
+            return connected && Gamepad::isButtonPressed(pad, button);
         };
-        const auto axis = [pad](Gamepad::Axis which)
+        const auto axis = [pad, connected](Gamepad::Axis which)
         {
-            return Gamepad::getAxisPosition(pad, which);
+            return connected ? Gamepad::getAxisPosition(pad, which) : 0.f;
         };
 
         window.clear(background);

@@ -3,6 +3,10 @@
 #include "GamepadImpl.hpp"
 #include "GamepadManager.hpp"
 
+#include <zk/Err.hpp>
+
+#include <cstdint>
+
 namespace zk
 {
 
@@ -15,21 +19,41 @@ priv::GamepadManager& manager()
     return instance;
 }
 
+using priv::GamepadManager;
+
+// Whether the button or axis index lies below the count; says so when it does not.
+bool exists(std::int32_t index, std::int32_t count, const char* kind, const char* kinds)
+{
+    if (index >= 0 && index < count)
+        return true;
+    err() << "Gamepad " << kind << ' ' << index << " does not exist: " << kinds
+          << " are numbered 0 to " << count - 1 << std::endl;
+    return false;
+}
+
 } // namespace
 
 bool Gamepad::isConnected(unsigned int pad)
 {
-    return manager().getState(pad).connected;
+    return GamepadManager::isPad(pad) && manager().getState(pad).connected;
 }
 
+// The checks come first in one test, so that the state is read without checking the pad again;
+// the refusals then say which index does not exist.
 bool Gamepad::isButtonPressed(unsigned int pad, Button button)
 {
-    return button >= 0 && button < ButtonCount && manager().getState(pad).buttons[button];
+    if (pad < MaxGamepads && button >= 0 && button < ButtonCount)
+        return manager().getState(pad).buttons[button];
+    return GamepadManager::isPad(pad) && exists(button, ButtonCount, "button", "buttons");
 }
 
 float Gamepad::getAxisPosition(unsigned int pad, Axis axis)
 {
-    return axis >= 0 && axis < AxisCount ? manager().getState(pad).axes[axis] : 0.f;
+    if (pad < MaxGamepads && axis >= 0 && axis < AxisCount)
+        return manager().getState(pad).axes[axis];
+    if (GamepadManager::isPad(pad))
+        exists(axis, AxisCount, "axis", "axes");
+    return 0.f;
 }
 
 bool Gamepad::hasGuideButton(unsigned int pad)

@@ -21,6 +21,13 @@ bool isSpeed(float speed)
 
 } // namespace
 
+bool GamepadManager::refusePad(unsigned int pad)
+{
+    err() << "Gamepad " << pad << " does not exist: pads are numbered 0 to "
+          << Gamepad::MaxGamepads - 1 << std::endl;
+    return false;
+}
+
 GamepadManager& GamepadManager::getInstance()
 {
     static GamepadManager instance;
@@ -95,12 +102,8 @@ void GamepadManager::update()
 bool GamepadManager::setVibration(unsigned int index, float lowFrequency, float highFrequency,
                                   Time duration)
 {
-    if (index >= Gamepad::MaxGamepads)
-    {
-        err() << "Gamepad " << index << " does not exist: pads are numbered 0 to "
-              << Gamepad::MaxGamepads - 1 << std::endl;
+    if (!isPad(index))
         return false;
-    }
     if (!isSpeed(lowFrequency) || !isSpeed(highFrequency))
     {
         err() << "Gamepad vibration speeds must lie between 0 and 1, not " << lowFrequency
@@ -139,7 +142,7 @@ bool GamepadManager::setVibration(unsigned int index, float lowFrequency, float 
 
 Gamepad::Battery GamepadManager::getBatteryLevel(unsigned int pad) const
 {
-    if (!getState(pad).connected)
+    if (!isPad(pad) || !getState(pad).connected)
         return Gamepad::Battery::Unknown;
     return GamepadImpl::getBatteryLevel(pad);
 }

@@ -26,6 +26,9 @@ public:
     GamepadManager(const GamepadManager&) = delete;
     GamepadManager& operator=(const GamepadManager&) = delete;
 
+    // Whether the index names a pad; an index of 4 or more is refused with a message.
+    static bool isPad(unsigned int pad) { return pad < Gamepad::MaxGamepads || refusePad(pad); }
+
     // The pad's state; a disconnected one for an index of 4 or more.
     const GamepadState& getState(unsigned int pad) const
     {
@@ -45,6 +48,9 @@ public:
     void resetConnectionChecks();
 
 private:
+    // Says that the pad does not exist; false.
+    static bool refusePad(unsigned int pad);
+
     GamepadManager();
     ~GamepadManager();
 

@@ -17,8 +17,9 @@ namespace zk
 ///
 /// The queries answer from the state kept by the last update; none touches the device. An
 /// index out of range (a pad of MaxGamepads or more, a button or axis outside its enumeration)
-/// reads as a disconnected pad: false or 0. A pad that is not connected is asked again at most
-/// every 500 ms, so a pad plugged in shows within half a second.
+/// is refused with a message and reads as a disconnected pad: false, 0 or Unknown. A pad that is
+/// not connected is asked again at most every 500 ms, so a pad plugged in shows within half a
+/// second.
 ///
 /// Sticks read from -1 (left, down) to 1 (right, up); inside their dead zone (LeftStickDeadZone,
 /// RightStickDeadZone, XInput's advised values, applied to the stick's distance from its centre)

@@ -168,7 +168,7 @@ TEST(Gamepad, PadsNotConnectedAreAskedAtMostEvery500Ms)
     EXPECT_LE(fake[0].stateQueries, absent + 2);
 }
 
-TEST(Gamepad, IndicesOutOfRangeReadAsDisconnected)
+TEST(Gamepad, IndicesOutOfRangeAreRefusedAndReadAsDisconnected)
 {
     FakeXInput fake;
     for (unsigned int pad = 0; pad < 4; ++pad)
@@ -177,17 +177,45 @@ TEST(Gamepad, IndicesOutOfRangeReadAsDisconnected)
         fake.set(pad, buttons(0xFFFF));
     }
     Gamepad::update();
+    StderrCapture capture;
     EXPECT_TRUE(Gamepad::isButtonPressed(0, Gamepad::A));
-    EXPECT_FALSE(Gamepad::isConnected(4));
-    EXPECT_FALSE(Gamepad::isConnected(std::numeric_limits<unsigned int>::max()));
-    EXPECT_FALSE(Gamepad::isButtonPressed(4, Gamepad::A));
-    EXPECT_FALSE(Gamepad::isButtonPressed(0, Gamepad::ButtonCount));
-    EXPECT_FALSE(Gamepad::isButtonPressed(0, static_cast<Gamepad::Button>(-1)));
-    EXPECT_EQ(Gamepad::getAxisPosition(0, Gamepad::AxisCount), 0.f);
-    EXPECT_EQ(Gamepad::getAxisPosition(0, static_cast<Gamepad::Axis>(-1)), 0.f);
-    EXPECT_EQ(Gamepad::getAxisPosition(9, Gamepad::LeftX), 0.f);
-    EXPECT_FALSE(Gamepad::hasGuideButton(4));
-    EXPECT_EQ(Gamepad::getBatteryLevel(4), Gamepad::Battery::Unknown);
+    EXPECT_TRUE(Gamepad::isConnected(3));
+    EXPECT_EQ(capture.take(), "");
+
+    const std::string noPad4 = "Gamepad 4 does not exist: pads are numbered 0 to 3\n";
+    struct Case
+    {
+        const char* query;
+        bool answer; // what it gave: true, or a value other than 0 or Unknown
+        std::string message;
+    };
+    const Case cases[] = {
+        {"isConnected(4)", Gamepad::isConnected(4), noPad4},
+        {"isConnected(max)", Gamepad::isConnected(std::numeric_limits<unsigned int>::max()),
+         "Gamepad 4294967295 does not exist: pads are numbered 0 to 3\n"},
+        {"isButtonPressed(4, A)", Gamepad::isButtonPressed(4, Gamepad::A), noPad4},
+        {"isButtonPressed(0, ButtonCount)", Gamepad::isButtonPressed(0, Gamepad::ButtonCount),
+         "Gamepad button 15 does not exist: buttons are numbered 0 to 14\n"},
+        {"isButtonPressed(0, -1)", Gamepad::isButtonPressed(0, static_cast<Gamepad::Button>(-1)),
+         "Gamepad button -1 does not exist: buttons are numbered 0 to 14\n"},
+        {"getAxisPosition(0, AxisCount)", Gamepad::getAxisPosition(0, Gamepad::AxisCount) != 0.f,
+         "Gamepad axis 6 does not exist: axes are numbered 0 to 5\n"},
+        {"getAxisPosition(0, -1)",
+         Gamepad::getAxisPosition(0, static_cast<Gamepad::Axis>(-1)) != 0.f,
+         "Gamepad axis -1 does not exist: axes are numbered 0 to 5\n"},
+        {"getAxisPosition(9, LeftX)", Gamepad::getAxisPosition(9, Gamepad::LeftX) != 0.f,
+         "Gamepad 9 does not exist: pads are numbered 0 to 3\n"},
+        {"hasGuideButton(4)", Gamepad::hasGuideButton(4), noPad4},
+        {"getBatteryLevel(4)", Gamepad::getBatteryLevel(4) != Gamepad::Battery::Unknown, noPad4},
+    };
+    // Each query ran as the table was made; their messages came in the table's order.
+    std::string messages;
+    for (const Case& c : cases)
+    {
+        EXPECT_FALSE(c.answer) << c.query;
+        messages += c.message;
+    }
+    EXPECT_EQ(capture.take(), messages);
 }
 
 TEST(Gamepad, VibrationRefusesWhatItCannotDo)
