@@ -503,10 +503,15 @@ TEST(WindowImpl, EachCompositionUpdateBringsItsOwnTextWhenTaken)
     EXPECT_TRUE(window.getCompositionText().isEmpty());
 }
 
-TEST(WindowImpl, ABackEndWithoutAnInputMethodRefusesItsPosition)
+TEST(WindowImpl, ABackEndWithoutAFeatureRefusesIt)
 {
     ScriptedWindow window;
     StderrCapture capture;
     EXPECT_FALSE(window.setTextCompositionPosition(zk::Vector2<int>(10, 10)));
     EXPECT_EQ(capture.take(), "This window has no input method\n");
+    EXPECT_FALSE(window.setRelativeMouseMode(true));
+    EXPECT_EQ(capture.take(), "This window cannot report raw mouse motion\n");
+    EXPECT_FALSE(window.isRelativeMouseMode());
+    EXPECT_FALSE(window.setOpacity(0.5f));
+    EXPECT_EQ(capture.take(), "This window cannot be made translucent\n");
 }
