@@ -272,8 +272,8 @@ TEST(Shape, PointCountsBeyondMemoryAreRefused)
             ASSERT_EQ(image.getPixel(x, y), Color::Black) << x << "," << y;
 
     // The same circle with a count memory holds draws again.
-    circle.setPointCount(30);
-    expectRect(circle.getLocalBounds(), FloatRect(0, 0, 10, 10), "circle of 30 points");
+    circle.setPointCount(60);
+    expectRect(circle.getLocalBounds(), FloatRect(0, 0, 10, 10), "circle of 60 points");
 }
 
 // Fewer than three points, or points spanning no area: nothing drawn, nothing reported.
