@@ -325,6 +325,7 @@ void RenderTarget::resetGLStates()
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_ALPHA_TEST);
     glEnable(GL_TEXTURE_2D);
+    m_cache.texturing = true;
     glEnable(GL_BLEND);
     glMatrixMode(GL_MODELVIEW);
     glEnableClientState(GL_VERTEX_ARRAY);
@@ -411,6 +412,17 @@ void RenderTarget::applyTexture(const Texture* texture)
 {
     Texture::bind(texture, Texture::PixelCoordinates);
     m_cache.boundTextureId = texture ? texture->getCacheId() : 0;
+    // Without a texture, texturing is off, so that the driver does not sample texture zero
+    // (an incomplete texture, which leaves the colours as they are) for every pixel.
+    const bool texturing = texture != nullptr;
+    if (texturing != m_cache.texturing)
+    {
+        if (texturing)
+            glEnable(GL_TEXTURE_2D);
+        else
+            glDisable(GL_TEXTURE_2D);
+        m_cache.texturing = texturing;
+    }
 }
 
 void RenderTarget::applyShader(const Shader* shader)

@@ -11,6 +11,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
 
@@ -75,7 +76,7 @@ RenderTarget::~RenderTarget()
 
 void RenderTarget::flush()
 {
-    if (m_batch.indices.empty())
+    if (m_batch.indexCount == 0)
         return;
     // A batch left waiting by another thread is sent from this one, in the target's context.
     if (m_batch.thread != GetCurrentThreadId() && !ensureActive())
@@ -107,15 +108,22 @@ void RenderTarget::batchVertices(const Vertex* vertices, std::uint64_t count, Pr
         return;
 
     const std::uint64_t textureId = texture ? texture->getCacheId() : 0;
-    const std::size_t first = m_batch.vertices.size();
-    if (first == 0 || first + count > priv::VerticesPerChunk || textureId != m_batch.textureId ||
-        states.shader != m_batch.shader || states.blendMode != m_batch.blendMode)
+    const std::size_t vertexCount = static_cast<std::size_t>(count);
+    if (m_batch.vertexCount == 0 || m_batch.vertexCount + vertexCount > priv::VerticesPerChunk ||
+        textureId != m_batch.textureId || states.shader != m_batch.shader ||
+        states.blendMode != m_batch.blendMode)
         beginBatch(states, texture, textureId);
 
-    const std::size_t start = m_batch.vertices.size();
-    m_batch.vertices.resize(start + static_cast<std::size_t>(count));
+    const bool separate = type == PrimitiveType::Triangles;
+    const std::size_t triangles = separate ? vertexCount / 3 : vertexCount - 2;
+    const std::size_t start = m_batch.vertexCount;
+    const std::size_t at = m_batch.indexCount;
+    makeBatchRoom(start + vertexCount, at + triangles * 3);
+    m_batch.vertexCount = start + vertexCount;
+    m_batch.indexCount = at + triangles * 3;
+
     Vertex* out = m_batch.vertices.data() + start;
-    for (std::uint64_t i = 0; i < count; ++i)
+    for (std::size_t i = 0; i < vertexCount; ++i)
     {
         out[i].position = transform.transformPoint(vertices[i].position);
         out[i].color = vertices[i].color;
@@ -124,37 +132,40 @@ void RenderTarget::batchVertices(const Vertex* vertices, std::uint64_t count, Pr
 
     // The triangles in the vertex order the driver gives each primitive: a quad's strip as
     // two triangles split the way the driver splits a lone quad.
-    std::vector<std::uint16_t>& indices = m_batch.indices;
-    const std::size_t vertexCount = static_cast<std::size_t>(count);
+    std::uint16_t* index = m_batch.indices.data() + at;
     if (type == PrimitiveType::TriangleStrip && vertexCount == 4)
     {
-        const std::size_t at = indices.size();
-        indices.resize(at + 6);
-        priv::writeQuadIndices(indices.data() + at, start, priv::isAxisAligned(out));
+        priv::writeQuadIndices(index, start, priv::isAxisAligned(out));
         return;
     }
-    const bool separate = type == PrimitiveType::Triangles;
-    const std::size_t triangles = separate ? vertexCount / 3 : vertexCount - 2;
-    const std::size_t at = indices.size();
-    indices.resize(at + triangles * 3);
-    std::uint16_t* index = indices.data() + at;
     const auto put = [&index, start](std::size_t a, std::size_t b, std::size_t c)
     {
         *index++ = static_cast<std::uint16_t>(start + a);
         *index++ = static_cast<std::uint16_t>(start + b);
         *index++ = static_cast<std::uint16_t>(start + c);
     };
-    for (std::size_t t = 0; t < triangles; ++t)
-    {
-        if (separate)
+    if (separate)
+        for (std::size_t t = 0; t < triangles; ++t)
             put(t * 3, t * 3 + 1, t * 3 + 2);
-        else if (type == PrimitiveType::TriangleFan)
+    else if (type == PrimitiveType::TriangleFan)
+        for (std::size_t t = 0; t < triangles; ++t)
             put(0, t + 1, t + 2);
-        else if (t % 2 == 1)
-            put(t + 1, t, t + 2);
-        else
-            put(t, t + 1, t + 2);
-    }
+    else
+        for (std::size_t t = 0; t < triangles; ++t)
+            if (t % 2 == 1)
+                put(t + 1, t, t + 2);
+            else
+                put(t, t + 1, t + 2);
+}
+
+void RenderTarget::makeBatchRoom(std::size_t vertexCount, std::size_t indexCount)
+{
+    // Grown by doubling and never shrunk, so that the arrays rarely move; the room is written
+    // before it is drawn, its first values never seen.
+    if (vertexCount > m_batch.vertices.size())
+        m_batch.vertices.resize(std::max(vertexCount, m_batch.vertices.size() * 2));
+    if (indexCount > m_batch.indices.size())
+        m_batch.indices.resize(std::max(indexCount, m_batch.indices.size() * 2));
 }
 
 void RenderTarget::beginBatch(const RenderStates& states, const Texture* texture,
@@ -168,11 +179,8 @@ void RenderTarget::beginBatch(const RenderStates& states, const Texture* texture
         applyTransform(Transform::Identity);
     applyStates(states, texture);
 
-    if (m_batch.vertices.capacity() == 0)
-    {
-        m_batch.vertices.reserve(InitialBatchVertices);
-        m_batch.indices.reserve(InitialBatchVertices / 4 * 6);
-    }
+    if (m_batch.vertices.empty())
+        makeBatchRoom(InitialBatchVertices, InitialBatchVertices / 4 * 6);
     if (!m_cache.batchArraysActive || m_batch.arrays != m_batch.vertices.data())
     {
         priv::pointArraysAt(m_batch.vertices.data());
@@ -190,7 +198,7 @@ void RenderTarget::beginBatch(const RenderStates& states, const Texture* texture
 
 void RenderTarget::issueBatch()
 {
-    if (m_batch.indices.empty())
+    if (m_batch.indexCount == 0)
         return;
 
     // The arrays follow the vertices where the batch's growth moved them.
@@ -199,10 +207,10 @@ void RenderTarget::issueBatch()
         priv::pointArraysAt(m_batch.vertices.data());
         m_batch.arrays = m_batch.vertices.data();
     }
-    const GLsizei count = static_cast<GLsizei>(m_batch.indices.size());
+    const GLsizei count = static_cast<GLsizei>(m_batch.indexCount);
     const std::uint16_t* indices = m_batch.indices.data();
-    m_batch.indices.clear();
-    m_batch.vertices.clear();
+    m_batch.indexCount = 0;
+    m_batch.vertexCount = 0;
     --filledBatches;
     glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_SHORT, indices);
 
@@ -212,10 +220,10 @@ void RenderTarget::issueBatch()
 
 void RenderTarget::dropBatch()
 {
-    if (m_batch.indices.empty())
+    if (m_batch.indexCount == 0)
         return;
-    m_batch.indices.clear();
-    m_batch.vertices.clear();
+    m_batch.indexCount = 0;
+    m_batch.vertexCount = 0;
     --filledBatches;
 }
 

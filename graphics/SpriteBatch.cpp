@@ -5,6 +5,8 @@
 #include <zk/Sprite.hpp>
 #include <zk/Texture.hpp>
 
+#include "Angle.hpp"
+#include "Placement.hpp"
 #include "QuadIndices.hpp"
 
 #include <cstdlib>
@@ -63,28 +65,25 @@ void SpriteBatch::add(const Transform& transform, const IntRect& textureRect, co
     const float right = static_cast<float>(textureRect.width) + left;
     const float bottom = static_cast<float>(textureRect.height) + top;
 
-    const std::size_t first = m_vertices.size();
-    m_vertices.emplace_back(transform.transformPoint(0.f, 0.f), color, Vector2f(left, top));
-    m_vertices.emplace_back(transform.transformPoint(0.f, height), color, Vector2f(left, bottom));
-    m_vertices.emplace_back(transform.transformPoint(width, 0.f), color, Vector2f(right, top));
-    m_vertices.emplace_back(transform.transformPoint(width, height), color,
-                            Vector2f(right, bottom));
+    const Vertex quad[4] = {
+        Vertex(transform.transformPoint(0.f, 0.f), color, Vector2f(left, top)),
+        Vertex(transform.transformPoint(0.f, height), color, Vector2f(left, bottom)),
+        Vertex(transform.transformPoint(width, 0.f), color, Vector2f(right, top)),
+        Vertex(transform.transformPoint(width, height), color, Vector2f(right, bottom))};
 
     // Indices count from the start of the quad's chunk.
-    const std::size_t indexCount = m_indices.size();
-    m_indices.resize(indexCount + 6);
-    priv::writeQuadIndices(m_indices.data() + indexCount, first % priv::VerticesPerChunk,
-                           priv::isAxisAligned(m_vertices.data() + first));
+    std::uint16_t indices[6];
+    priv::writeQuadIndices(indices, m_vertices.size() % priv::VerticesPerChunk,
+                           priv::isAxisAligned(quad));
+    m_vertices.insert(m_vertices.end(), quad, quad + 4);
+    m_indices.insert(m_indices.end(), indices, indices + 6);
 }
 
 void SpriteBatch::add(const Vector2f& position, float rotation, const Vector2f& scale,
                       const Vector2f& origin, const IntRect& textureRect, const Color& color)
 {
-    m_placement.setPosition(position);
-    m_placement.setRotation(rotation);
-    m_placement.setScale(scale);
-    m_placement.setOrigin(origin);
-    add(m_placement.getTransform(), textureRect, color);
+    add(priv::placementTransform(position, priv::normalizeAngle(rotation), scale, origin),
+        textureRect, color);
 }
 
 void SpriteBatch::draw(RenderTarget& target, RenderStates states) const

@@ -1,7 +1,7 @@
 #include <zk/Transformable.hpp>
 
 #include "Angle.hpp"
-#include "SineCosine.hpp"
+#include "Placement.hpp"
 
 namespace zk
 {
@@ -74,17 +74,7 @@ const Transform& Transformable::getTransform() const
 {
     if (m_transformDirty)
     {
-        const priv::SineCosine turn = priv::sineCosine(-m_rotation);
-        const float cosine = turn.cosine;
-        const float sine = turn.sine;
-        const float sxc = m_scale.x * cosine;
-        const float syc = m_scale.y * cosine;
-        const float sxs = m_scale.x * sine;
-        const float sys = m_scale.y * sine;
-        const float tx = -m_origin.x * sxc - m_origin.y * sys + m_position.x;
-        const float ty = m_origin.x * sxs - m_origin.y * syc + m_position.y;
-
-        m_transform = Transform(sxc, sys, tx, -sxs, syc, ty, 0.f, 0.f, 1.f);
+        m_transform = priv::placementTransform(m_position, m_rotation, m_scale, m_origin);
         m_transformDirty = false;
     }
     return m_transform;

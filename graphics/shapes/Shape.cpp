@@ -169,8 +169,19 @@ void Shape::draw(RenderTarget& target, RenderStates states) const
     if (m_fill.getVertexCount() == 0)
         return;
 
-    // Transformed on the processor, so that shapes of the same states join one batch.
-    const Transform transform = priv::combine(states.transform, getTransform());
+    // Transformed on the processor, so that shapes of the same states join one batch. The
+    // states' transform is mostly the identity, which leaves the shape's own.
+    if (priv::isIdentity(states.transform))
+    {
+        drawParts(target, states, getTransform());
+        return;
+    }
+    drawParts(target, states, priv::combine(states.transform, getTransform()));
+}
+
+void Shape::drawParts(RenderTarget& target, const RenderStates& states,
+                      const Transform& transform) const
+{
     target.drawTransformed(&m_fill[0], m_fill.getVertexCount(), m_fill.getPrimitiveType(), states,
                            transform, m_texture);
     if (m_outline.getVertexCount() != 0)

@@ -156,6 +156,7 @@ private:
         bool viewDirty = false;
         BlendMode appliedBlendMode;
         std::uint64_t boundTextureId = 0;
+        bool texturing = false;
         bool smallBatchActive = false;
         Vertex smallBatch[4];
         // The arrays point at the batch's vertices and the model-view matrix is the identity.
@@ -166,8 +167,11 @@ private:
     // triangles, with the states they share (applied when the batch began).
     struct Batch
     {
+        // Room kept from batch to batch; the first vertexCount and indexCount are in use.
         std::vector<Vertex> vertices;
         std::vector<std::uint16_t> indices;
+        std::size_t vertexCount = 0;
+        std::size_t indexCount = 0;
         std::uint64_t textureId = 0;
         BlendMode blendMode;
         const Shader* shader = nullptr;
@@ -203,6 +207,9 @@ private:
     void batchVertices(const Vertex* vertices, std::uint64_t count, PrimitiveType type,
                        const RenderStates& states, const Transform& transform,
                        const Texture* texture);
+
+    // Makes the batch's room hold at least the counts of vertices and indices.
+    void makeBatchRoom(std::size_t vertexCount, std::size_t indexCount);
 
     // Applies the states of a new batch and records it as waiting on this thread.
     void beginBatch(const RenderStates& states, const Texture* texture, std::uint64_t textureId);

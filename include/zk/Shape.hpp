@@ -91,6 +91,9 @@ protected:
 
 private:
     void draw(RenderTarget& target, RenderStates states) const override;
+    // The fill and the outline, transformed by the given transform.
+    void drawParts(RenderTarget& target, const RenderStates& states,
+                   const Transform& transform) const;
     void updateFillColors();
     void updateTexCoords();
     void updateOutline();

@@ -5,7 +5,6 @@
 #include <zk/Drawable.hpp>
 #include <zk/Rect.hpp>
 #include <zk/Transform.hpp>
-#include <zk/Transformable.hpp>
 #include <zk/Vector2.hpp>
 #include <zk/Vertex.hpp>
 
@@ -93,7 +92,6 @@ private:
     std::vector<Vertex> m_vertices;
     std::vector<std::uint16_t> m_indices;
     const Texture* m_texture = nullptr;
-    Transformable m_placement;
 };
 
 } // namespace zk

@@ -365,12 +365,12 @@ int main(int argc, char** argv)
         const char* label;
     };
     const SpriteCase cases[] = {
-        {10000, &small, 31, false, "draw(sprite), 10 000 of 4 px"},
-        {100000, &small, 11, false, "draw(sprite), 100 000 of 4 px"},
-        {10000, &large, 11, false, "draw(sprite), 10 000 of 64 px"},
-        {10000, &small, 31, true, "SpriteBatch, 10 000 of 4 px"},
-        {100000, &small, 11, true, "SpriteBatch, 100 000 of 4 px"},
-        {10000, &large, 11, true, "SpriteBatch, 10 000 of 64 px"},
+        {10000, &small, 61, false, "draw(sprite), 10 000 of 4 px"},
+        {100000, &small, 21, false, "draw(sprite), 100 000 of 4 px"},
+        {10000, &large, 21, false, "draw(sprite), 10 000 of 64 px"},
+        {10000, &small, 61, true, "SpriteBatch, 10 000 of 4 px"},
+        {100000, &small, 21, true, "SpriteBatch, 100 000 of 4 px"},
+        {10000, &large, 21, true, "SpriteBatch, 10 000 of 64 px"},
     };
     std::printf("sprites turned and moved every frame:\n");
     Rates figures[6] = {};
@@ -387,7 +387,7 @@ int main(int argc, char** argv)
     if (selected("10 000 rectangles"))
     {
         std::printf("rectangles of 16 x 12, moved every frame:\n");
-        shapes = rectangles(window, 10000, 31);
+        shapes = rectangles(window, 10000, 61);
         printRates("10 000 rectangles", "shapes/s", shapes);
     }
 
@@ -396,7 +396,7 @@ int main(int argc, char** argv)
     {
         std::printf("the hand-written program's corners through a buffer object (orphaned each "
                     "frame) against client arrays:\n");
-        buffers = bufferObjects(window, small, 10000, 31);
+        buffers = bufferObjects(window, small, 10000, 61);
         printRates("buffer object, 10 000 of 4 px", "sprites/s", buffers);
     }
 
