@@ -15,34 +15,41 @@ constexpr float SampleScale = 1.f / 32768.f;
 class BufferReader
 {
 public:
-    explicit BufferReader(Voice& voice) : m_voice(voice), m_loop(voice.loop.load()) {}
+    // The frame is the reader's own while it mixes, and the voice's again at commit().
+    explicit BufferReader(Voice& voice)
+        : m_voice(voice), m_samples(voice.samples), m_frame(voice.frame),
+          m_frameCount(voice.frameCount), m_channels(voice.channelCount), m_loop(voice.loop.load())
+    {
+    }
 
     bool ready() const { return true; }
-    const std::int16_t* current() const
-    {
-        return m_voice.samples + m_voice.frame * m_voice.channelCount;
-    }
+    const std::int16_t* current() const { return m_samples + m_frame * m_channels; }
     const std::int16_t* next() const
     {
-        if (m_voice.frame + 1 < m_voice.frameCount)
-            return current() + m_voice.channelCount;
-        return m_loop ? m_voice.samples : current();
+        if (m_frame + 1 < m_frameCount)
+            return current() + m_channels;
+        return m_loop ? m_samples : current();
     }
     // Moves on; false when the voice has played its last frame.
     bool advance(std::uint64_t frames)
     {
-        m_voice.frame += frames;
-        if (m_voice.frame < m_voice.frameCount)
+        m_frame += frames;
+        if (m_frame < m_frameCount)
             return true;
         if (m_loop)
-            m_voice.frame = wrapLoop(m_voice.frame - frames, frames, 0, m_voice.frameCount);
+            m_frame = wrapLoop(m_frame - frames, frames, 0, m_frameCount);
         return m_loop;
     }
+    void commit() { m_voice.frame = m_frame; }
     bool ended() const { return !m_loop; }
-    std::uint64_t position() const { return m_voice.frame; }
+    std::uint64_t position() const { return m_frame; }
 
 private:
     Voice& m_voice;
+    const std::int16_t* m_samples;
+    std::uint64_t m_frame;
+    std::uint64_t m_frameCount;
+    unsigned int m_channels;
     bool m_loop;
 };
 
@@ -92,6 +99,7 @@ public:
         }
         return true;
     }
+    void commit() {}
     bool ended() const { return m_ended; }
     std::uint64_t position() const
     {
@@ -119,6 +127,7 @@ bool mixLoop(Reader& reader, Voice& voice, float* output, std::size_t frameCount
     const bool downmix = !spread && channels == 1; // every source channel to one output
     const unsigned int direct = std::min(sourceChannels, channels);
     bool playing = reader.ready();
+    double position = voice.fraction;
     for (std::size_t i = 0; i < frameCount && playing; ++i)
     {
         if (ramp)
@@ -129,7 +138,7 @@ bool mixLoop(Reader& reader, Voice& voice, float* output, std::size_t frameCount
         }
         const std::int16_t* first = reader.current();
         const std::int16_t* second = reader.next();
-        const float fraction = static_cast<float>(voice.fraction);
+        const float fraction = static_cast<float>(position);
         float* out = output + i * channels;
         if (spread)
         {
@@ -149,15 +158,18 @@ bool mixLoop(Reader& reader, Voice& voice, float* output, std::size_t frameCount
             for (unsigned int c = 0; c < direct; ++c)
                 out[c] += (first[c] + (second[c] - first[c]) * fraction) * (gains[c] * SampleScale);
         }
-        voice.fraction += step;
-        // The position never runs backwards, so the conversion is the floor.
-        const auto whole = static_cast<std::uint64_t>(voice.fraction);
+        position += step;
+        // The position never runs backwards, so the conversion is the floor (a signed one,
+        // which the processor does in one instruction).
+        const auto whole = static_cast<std::int64_t>(position);
         if (whole > 0)
         {
-            voice.fraction -= static_cast<double>(whole);
-            playing = reader.advance(whole);
+            position -= static_cast<double>(whole);
+            playing = reader.advance(static_cast<std::uint64_t>(whole));
         }
     }
+    voice.fraction = position;
+    reader.commit();
     return playing;
 }
 
