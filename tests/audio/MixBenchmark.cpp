@@ -121,7 +121,8 @@ int main()
                 plainShare.median, plainShare.low, plainShare.high);
     std::printf("  cost ratio mixer / hand-written %.2f (quartiles %.2f to %.2f)\n", ratio.median,
                 ratio.low, ratio.high);
-    std::printf("audio-benchmark: 256 voices cost %.2f %% of one core at 48 kHz\n",
-                mixerShare.median);
+    std::printf("headline: 256 voices cost %.2f %% of one core at 48 kHz (hand-written loop %.2f "
+                "%%; cost ratio %.2f)\n",
+                mixerShare.median, plainShare.median, ratio.median);
     return 0;
 }
