@@ -164,18 +164,6 @@ void RenderTarget::drawVertices(const Vertex* vertices, std::uint64_t count, Pri
         drawNow(vertices, count, type, states, transform, texture);
 }
 
-void RenderTarget::drawTransformed(const Vertex* vertices, std::uint64_t count, PrimitiveType type,
-                                   const RenderStates& states, const Transform& transform,
-                                   const Texture* texture)
-{
-    if (count == 0 || !vertices)
-        return;
-    if (joinsBatch(type, count))
-        batchVertices(vertices, count, type, states, transform, texture);
-    else
-        drawNow(vertices, count, type, states, transform, texture);
-}
-
 void RenderTarget::drawNow(const Vertex* vertices, std::uint64_t count, PrimitiveType type,
                            const RenderStates& states, const Transform& transform,
                            const Texture* texture)

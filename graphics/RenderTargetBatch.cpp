@@ -100,10 +100,18 @@ bool RenderTarget::joinsBatch(PrimitiveType type, std::uint64_t count) const
             type == PrimitiveType::TriangleFan);
 }
 
-void RenderTarget::batchVertices(const Vertex* vertices, std::uint64_t count, PrimitiveType type,
-                                 const RenderStates& states, const Transform& transform,
-                                 const Texture* texture)
+// Sprites and shapes come here one at a time: joining the batch calls nothing but ensureActive.
+void RenderTarget::drawTransformed(const Vertex* vertices, std::uint64_t count, PrimitiveType type,
+                                   const RenderStates& states, const Transform& transform,
+                                   const Texture* texture)
 {
+    if (count == 0 || !vertices)
+        return;
+    if (!joinsBatch(type, count))
+    {
+        drawNow(vertices, count, type, states, transform, texture);
+        return;
+    }
     if (!ensureActive())
         return;
 
@@ -118,7 +126,9 @@ void RenderTarget::batchVertices(const Vertex* vertices, std::uint64_t count, Pr
     const std::size_t triangles = separate ? vertexCount / 3 : vertexCount - 2;
     const std::size_t start = m_batch.vertexCount;
     const std::size_t at = m_batch.indexCount;
-    makeBatchRoom(start + vertexCount, at + triangles * 3);
+    if (start + vertexCount > m_batch.vertices.size() ||
+        at + triangles * 3 > m_batch.indices.size())
+        makeBatchRoom(start + vertexCount, at + triangles * 3);
     m_batch.vertexCount = start + vertexCount;
     m_batch.indexCount = at + triangles * 3;
 

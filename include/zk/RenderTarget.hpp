@@ -190,7 +190,8 @@ private:
                       const Texture* texture);
 
     // The same for vertices of any count that the target may transform on the processor
-    // (sprites, shapes): they join the batch when their primitives can.
+    // (sprites, shapes): they join the batch when their primitives can, beginning another one
+    // when the states differ or it is full.
     void drawTransformed(const Vertex* vertices, std::uint64_t count, PrimitiveType type,
                          const RenderStates& states, const Transform& transform,
                          const Texture* texture);
@@ -201,12 +202,6 @@ private:
 
     // Whether vertices of the type and count can join a batch.
     bool joinsBatch(PrimitiveType type, std::uint64_t count) const;
-
-    // Adds the vertices to the batch, beginning another one when the states differ or it is
-    // full.
-    void batchVertices(const Vertex* vertices, std::uint64_t count, PrimitiveType type,
-                       const RenderStates& states, const Transform& transform,
-                       const Texture* texture);
 
     // Makes the batch's room hold at least the counts of vertices and indices.
     void makeBatchRoom(std::size_t vertexCount, std::size_t indexCount);
