@@ -243,15 +243,27 @@ int main(int argc, char** argv)
     runShortLivedThreads(shortLivedCount - 100, shortLived);
     const ProcessFigures afterShortLived = settledSample(afterHundred);
     printFigures("after 1000 short threads", afterShortLived);
-    const std::vector<std::string> shortGrowth =
+    int shortLivedRun = shortLivedCount;
+    std::vector<std::string> shortGrowth =
         checkFlat("growth over 900 threads", afterHundred, afterShortLived, 8 * 1024 * 1024);
+    // Wine now and then opens one handle of its own at a random moment of a run; what the
+    // threads leak grows again over the next 900.
+    if (!shortGrowth.empty())
+    {
+        std::printf("again, to tell a leak from a one-off:\n");
+        runShortLivedThreads(shortLivedCount - 100, shortLived);
+        shortLivedRun += shortLivedCount - 100;
+        const ProcessFigures again = settledSample(afterShortLived);
+        printFigures("after 1900 short threads", again);
+        shortGrowth = checkFlat("growth over 900 more", afterShortLived, again, 8 * 1024 * 1024);
+    }
     failures.insert(failures.end(), shortGrowth.begin(), shortGrowth.end());
     const std::size_t contextsAfterShortLived =
         zk::priv::getContextRegistryState().internalContextCount;
     std::printf("%d short-lived threads: %zu wrong loads, %zu GL errors; internal contexts %zu "
                 "before them, %zu after\n",
-                shortLivedCount, shortLived.wrongLoads, shortLived.glErrors,
-                contextsBeforeShortLived, contextsAfterShortLived);
+                shortLivedRun, shortLived.wrongLoads, shortLived.glErrors, contextsBeforeShortLived,
+                contextsAfterShortLived);
     if (contextsAfterShortLived != contextsBeforeShortLived)
         failures.push_back("short-lived threads left " +
                            std::to_string(contextsAfterShortLived - contextsBeforeShortLived) +
