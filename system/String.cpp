@@ -7,6 +7,9 @@
 namespace zk
 {
 
+// Defined here too, so that the DLL holds the constant for programs that take its address.
+constexpr std::size_t String::InvalidPos;
+
 String::String(char ansiChar, const std::locale& locale)
     : m_string(1, Utf<32>::decodeAnsi(ansiChar, locale))
 {

@@ -10,6 +10,12 @@
 namespace zk
 {
 
+// Defined here too, so that the DLL holds the constants for programs that take their address.
+constexpr unsigned int Gamepad::MaxGamepads;
+constexpr float Gamepad::LeftStickDeadZone;
+constexpr float Gamepad::RightStickDeadZone;
+constexpr float Gamepad::TriggerThreshold;
+
 namespace
 {
 

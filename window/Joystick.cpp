@@ -5,6 +5,11 @@
 namespace zk
 {
 
+// Defined here too, so that the DLL holds the constants for programs that take their address.
+constexpr unsigned int Joystick::MaxJoysticks;
+constexpr unsigned int Joystick::MaxButtons;
+constexpr unsigned int Joystick::MaxAxes;
+
 namespace
 {
 
