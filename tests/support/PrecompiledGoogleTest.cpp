@@ -1,0 +1,1 @@
+// The owner of the precompiled GoogleTest header that every test program reuses.
