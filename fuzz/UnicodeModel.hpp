@@ -81,13 +81,15 @@ inline void appendUtf8(std::uint32_t codePoint, Utf8Text& out)
 }
 
 // Every proper prefix (one to three bytes) of the UTF-8 form of some scalar value, found by
-// encoding them all once.
+// encoding them once. The 64 code points that differ only in their last 6 bits share every
+// proper prefix, and the surrogates fill whole such blocks: the block's first one stands for
+// them all.
 inline const std::set<Utf8Text>& utf8Prefixes()
 {
     static const std::set<Utf8Text> prefixes = []
     {
         std::set<Utf8Text> found;
-        for (std::uint32_t codePoint = 0x80; codePoint <= 0x10FFFF; ++codePoint)
+        for (std::uint32_t codePoint = 0x80; codePoint <= 0x10FFFF; codePoint += 0x40)
         {
             if (!isScalar(codePoint))
                 continue;
