@@ -241,7 +241,8 @@ Ratios compare(zk::RenderWindow& window, unsigned int textureSize, int count, bo
                 zk::bench::formatRatio(ratios.handWritten).c_str());
     std::printf("  %-40s %s\n", "batch against hand-written strip splits",
                 zk::bench::formatRatio(ratios.asStrips).c_str());
-    std::printf("  %-40s %s (should be >= 2)\n", "batch against one by one",
+    // The target batches draw(sprite) too: what a SpriteBatch saves is the sprite objects.
+    std::printf("  %-40s %s\n", "batch against one by one",
                 zk::bench::formatRatio(ratios.oneByOne).c_str());
     return ratios;
 }
