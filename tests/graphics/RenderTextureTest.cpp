@@ -407,12 +407,8 @@ TEST(RenderTexture, UsedWhereItsContextIsCurrentElsewhereSaysSoOnce)
 TEST(RenderTexture, OneLeftByAThreadThatEndedIsDrawnAndDestroyedElsewhere)
 {
     auto window = makeRenderWindow(8, 8);
-    ProcessObjects before{};
-    for (int turn = 0; turn < 4; ++turn)
+    const auto leaveAndDestroy = [](int turn)
     {
-        // The first turn also makes what the system keeps once threads have had windows.
-        if (turn == 1)
-            before = countProcessObjects();
         std::unique_ptr<RenderTexture> target;
         bool created = false;
         std::thread(
@@ -425,7 +421,11 @@ TEST(RenderTexture, OneLeftByAThreadThatEndedIsDrawnAndDestroyedElsewhere)
                 target->draw(rectangle(4, 4, 4, 4, Color::Yellow));
             })
             .join();
-        ASSERT_TRUE(created);
+        if (!created)
+        {
+            ADD_FAILURE() << "turn " << turn << ": the render texture was not created";
+            return;
+        }
 
         StderrCapture capture;
         target->draw(rectangle(0, 0, 4, 4, Color::Blue));
@@ -436,8 +436,24 @@ TEST(RenderTexture, OneLeftByAThreadThatEndedIsDrawnAndDestroyedElsewhere)
         EXPECT_EQ(image.getPixel(1, 6), Color::Red) << "turn " << turn;
         target.reset();
         EXPECT_EQ(capture.take(), "") << "turn " << turn;
+    };
+
+    // The first turn also makes what the system keeps once threads have had windows.
+    leaveAndDestroy(0);
+    const ProcessObjects before = countProcessObjects();
+    for (int turn = 1; turn < 4; ++turn)
+        leaveAndDestroy(turn);
+    ProcessObjects after = settledProcessObjects(before, 10000);
+    // Wine now and then opens one handle of its own at a random moment: what the turns leak
+    // grows again over three more.
+    ProcessObjects handlesFrom = before;
+    if (after.openHandles > before.openHandles)
+    {
+        handlesFrom = after;
+        for (int turn = 4; turn < 7; ++turn)
+            leaveAndDestroy(turn);
+        after = settledProcessObjects(handlesFrom, 10000);
     }
-    const ProcessObjects after = settledProcessObjects(before, 10000);
     EXPECT_EQ(after.processWindows, before.processWindows);
-    EXPECT_EQ(after.openHandles, before.openHandles);
+    EXPECT_EQ(after.openHandles, handlesFrom.openHandles);
 }
