@@ -2,19 +2,13 @@
 #include <zk/SoundBuffer.hpp>
 
 #include "MixRules.hpp"
+#include "SoundLimits.hpp"
 #include "codecs/SoundFiles.hpp"
 
 #include <zk/Err.hpp>
 
 namespace zk
 {
-namespace
-{
-
-constexpr unsigned int MaxSampleRate = 384000;
-
-} // namespace
-
 SoundBuffer::SoundBuffer() = default;
 
 SoundBuffer::SoundBuffer(const SoundBuffer& other)
@@ -92,9 +86,9 @@ bool SoundBuffer::loadFromSamples(const std::int16_t* samples, std::uint64_t sam
               << " can be played" << std::endl;
         return false;
     }
-    if (sampleRate == 0 || sampleRate > MaxSampleRate)
+    if (sampleRate == 0 || sampleRate > priv::MaxSampleRate)
     {
-        err() << failure << "a rate of " << sampleRate << " Hz, where 1 to " << MaxSampleRate
+        err() << failure << "a rate of " << sampleRate << " Hz, where 1 to " << priv::MaxSampleRate
               << " Hz can be played" << std::endl;
         return false;
     }

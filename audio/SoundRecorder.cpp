@@ -2,6 +2,7 @@
 
 #include "AudioCapture.hpp"
 #include "MixRules.hpp"
+#include "SoundLimits.hpp"
 
 #include <zk/Err.hpp>
 
@@ -9,13 +10,6 @@
 
 namespace zk
 {
-namespace
-{
-
-constexpr unsigned int MaxSampleRate = 384000;
-
-} // namespace
-
 SoundRecorder::SoundRecorder() = default;
 
 SoundRecorder::~SoundRecorder()
@@ -43,10 +37,10 @@ std::string SoundRecorder::getDefaultDevice()
 
 bool SoundRecorder::start(unsigned int sampleRate)
 {
-    if (sampleRate == 0 || sampleRate > MaxSampleRate)
+    if (sampleRate == 0 || sampleRate > priv::MaxSampleRate)
     {
         err() << "Failed to start recording: a rate of " << sampleRate << " Hz, where 1 to "
-              << MaxSampleRate << " Hz can be recorded" << std::endl;
+              << priv::MaxSampleRate << " Hz can be recorded" << std::endl;
         return false;
     }
     stop();

@@ -2,6 +2,7 @@
 
 #include "Mixer.hpp"
 #include "MixRules.hpp"
+#include "SoundLimits.hpp"
 #include "StreamQueue.hpp"
 
 #include <zk/Err.hpp>
@@ -20,7 +21,6 @@ using priv::VoiceStatus;
 // Each block holds this long a stretch of the stream; the queue's blocks together are what the
 // feeding thread works ahead of the output.
 constexpr unsigned int BlockMilliseconds = 40;
-constexpr unsigned int MaxSampleRate = 384000;
 
 } // namespace
 
@@ -36,11 +36,11 @@ SoundStream::~SoundStream()
 bool SoundStream::initialize(unsigned int channelCount, unsigned int sampleRate)
 {
     if (channelCount == 0 || channelCount > priv::MaxOutputChannels || sampleRate == 0 ||
-        sampleRate > MaxSampleRate)
+        sampleRate > priv::MaxSampleRate)
     {
         err() << "Failed to set up a sound stream of " << channelCount << " channels at "
               << sampleRate << " Hz: 1 to " << priv::MaxOutputChannels << " channels at 1 to "
-              << MaxSampleRate << " Hz can be played" << std::endl;
+              << priv::MaxSampleRate << " Hz can be played" << std::endl;
         return false;
     }
     halt();

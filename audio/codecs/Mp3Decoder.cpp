@@ -17,14 +17,14 @@ namespace zk::priv
 namespace
 {
 
-mpg123_ssize_t readBytes(void* source, void* data, std::size_t size)
+mpg123_ssize_t readMp3Bytes(void* source, void* data, std::size_t size)
 {
     ByteSource& bytes = *static_cast<ByteSource*>(source);
     const std::size_t count = bytes.read(data, size);
     return bytes.hasFailed() ? -1 : static_cast<mpg123_ssize_t>(count);
 }
 
-off_t seekBytes(void* source, off_t offset, int origin)
+off_t seekMp3Bytes(void* source, off_t offset, int origin)
 {
     ByteSource& bytes = *static_cast<ByteSource*>(source);
     if (!bytes.seekFrom(offset, origin))
@@ -32,7 +32,7 @@ off_t seekBytes(void* source, off_t offset, int origin)
     return static_cast<off_t>(bytes.tell());
 }
 
-std::string reasonOf(int error)
+std::string mpg123Reason(int error)
 {
     return std::string("Invalid MP3 file (") + mpg123_plain_strerror(error) + ")";
 }
@@ -61,7 +61,7 @@ public:
             m_handle = mpg123_new(nullptr, &error);
         if (!m_handle)
         {
-            fail(reasonOf(error));
+            fail(mpg123Reason(error));
             return false;
         }
         // No text of mpg123's own on the error stream; 16-bit samples at every rate it decodes.
@@ -73,7 +73,7 @@ public:
         for (std::size_t i = 0; i < rateCount; ++i)
             mpg123_format(m_handle, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
 
-        error = mpg123_replace_reader_handle(m_handle, &readBytes, &seekBytes, nullptr);
+        error = mpg123_replace_reader_handle(m_handle, &readMp3Bytes, &seekMp3Bytes, nullptr);
         if (error == MPG123_OK)
             error = mpg123_open_handle(m_handle, &source());
         if (error == MPG123_OK)
@@ -85,7 +85,7 @@ public:
             error = mpg123_getformat(m_handle, &rate, &channels, &encoding);
         if (error != MPG123_OK)
         {
-            fail(reasonOf(error));
+            fail(mpg123Reason(error));
             return false;
         }
         const off_t length = mpg123_length(m_handle);
@@ -129,7 +129,7 @@ public:
             }
             if (error != MPG123_OK)
             {
-                fail(reasonOf(error));
+                fail(mpg123Reason(error));
                 break;
             }
             if (bytes == 0)
@@ -143,7 +143,7 @@ public:
         const off_t reached = mpg123_seek(m_handle, static_cast<off_t>(frame), SEEK_SET);
         if (reached < 0)
         {
-            fail(reasonOf(mpg123_errcode(m_handle)));
+            fail(mpg123Reason(mpg123_errcode(m_handle)));
             return false;
         }
         return true;

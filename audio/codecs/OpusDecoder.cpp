@@ -15,24 +15,24 @@ namespace zk::priv
 namespace
 {
 
-int readBytes(void* source, unsigned char* data, int size)
+int readOpusBytes(void* source, unsigned char* data, int size)
 {
     ByteSource& bytes = *static_cast<ByteSource*>(source);
     const std::size_t count = bytes.read(data, static_cast<std::size_t>(size));
     return bytes.hasFailed() ? -1 : static_cast<int>(count);
 }
 
-int seekBytes(void* source, opus_int64 offset, int origin)
+int seekOpusBytes(void* source, opus_int64 offset, int origin)
 {
     return static_cast<ByteSource*>(source)->seekFrom(offset, origin) ? 0 : -1;
 }
 
-opus_int64 tellBytes(void* source)
+opus_int64 tellOpusBytes(void* source)
 {
     return static_cast<opus_int64>(static_cast<ByteSource*>(source)->tell());
 }
 
-std::string reasonOf(int error)
+std::string opusReason(int error)
 {
     switch (error)
     {
@@ -75,12 +75,13 @@ public:
 
     bool readHeader() override
     {
-        const OpusFileCallbacks callbacks = {&readBytes, &seekBytes, &tellBytes, nullptr};
+        const OpusFileCallbacks callbacks = {&readOpusBytes, &seekOpusBytes, &tellOpusBytes,
+                                             nullptr};
         int error = 0;
         m_file = op_open_callbacks(&source(), &callbacks, nullptr, 0, &error);
         if (!m_file)
         {
-            fail(reasonOf(error));
+            fail(opusReason(error));
             return false;
         }
         op_set_dither_enabled(m_file, 0);
@@ -94,7 +95,7 @@ public:
         const ogg_int64_t total = op_pcm_total(m_file, -1);
         if (total < 0)
         {
-            fail(reasonOf(static_cast<int>(total)));
+            fail(opusReason(static_cast<int>(total)));
             return false;
         }
         m_info.frameCount = static_cast<std::uint64_t>(total);
@@ -117,7 +118,7 @@ public:
             if (count <= 0)
             {
                 if (count < 0)
-                    fail(reasonOf(count));
+                    fail(opusReason(count));
                 break;
             }
             vorbisToWavOrder(samples + done * channels, static_cast<std::size_t>(count), channels);
@@ -136,7 +137,7 @@ public:
             return skip(static_cast<std::uint64_t>(target - position));
         const int error = op_pcm_seek(m_file, target);
         if (error != 0)
-            fail(reasonOf(error));
+            fail(opusReason(error));
         return error == 0;
     }
 

@@ -143,7 +143,7 @@ std::string checkSoundInfo(const SoundInfo& info)
 {
     if (info.channelCount < 1 || info.channelCount > 8)
         return soundMessages::channelCount(info.channelCount);
-    if (info.sampleRate < 1 || info.sampleRate > 384000)
+    if (info.sampleRate < 1 || info.sampleRate > MaxSampleRate)
         return soundMessages::sampleRate(info.sampleRate);
     if (info.frameCount == 0)
         return soundMessages::noFrames();

@@ -4,6 +4,8 @@
 // decoder's own reasons (a damaged header, an encoding it does not read) are written beside the
 // check that finds them, in the same style: a capitalised sentence without a full stop.
 
+#include "SoundLimits.hpp"
+
 #include <cstdint>
 #include <string>
 
@@ -60,7 +62,8 @@ inline std::string channelCount(unsigned int count)
 
 inline std::string sampleRate(std::uint64_t rate)
 {
-    return "Unsupported sample rate " + std::to_string(rate) + " Hz (1 to 384000 are supported)";
+    return "Unsupported sample rate " + std::to_string(rate) + " Hz (1 to " +
+           std::to_string(MaxSampleRate) + " are supported)";
 }
 
 inline std::string sampleLimit(std::uint64_t samples, std::uint64_t limit)

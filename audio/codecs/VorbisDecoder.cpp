@@ -14,24 +14,24 @@ namespace zk::priv
 namespace
 {
 
-std::size_t readBytes(void* data, std::size_t size, std::size_t count, void* source)
+std::size_t readVorbisBytes(void* data, std::size_t size, std::size_t count, void* source)
 {
     if (size == 0)
         return 0;
     return static_cast<ByteSource*>(source)->read(data, size * count) / size;
 }
 
-int seekBytes(void* source, ogg_int64_t offset, int origin)
+int seekVorbisBytes(void* source, ogg_int64_t offset, int origin)
 {
     return static_cast<ByteSource*>(source)->seekFrom(offset, origin) ? 0 : -1;
 }
 
-long tellBytes(void* source)
+long tellVorbisBytes(void* source)
 {
     return static_cast<long>(static_cast<ByteSource*>(source)->tell());
 }
 
-std::string reasonOf(int error)
+std::string vorbisReason(int error)
 {
     switch (error)
     {
@@ -74,11 +74,12 @@ public:
             fail("Ogg Vorbis files larger than 2 GiB are not supported");
             return false;
         }
-        const ov_callbacks callbacks = {&readBytes, &seekBytes, nullptr, &tellBytes};
+        const ov_callbacks callbacks = {&readVorbisBytes, &seekVorbisBytes, nullptr,
+                                        &tellVorbisBytes};
         const int error = ov_open_callbacks(&source(), &m_file, nullptr, 0, callbacks);
         if (error != 0)
         {
-            fail(reasonOf(error));
+            fail(vorbisReason(error));
             return false;
         }
         m_open = true;
@@ -95,7 +96,7 @@ public:
         const ogg_int64_t total = ov_pcm_total(&m_file, -1);
         if (total < 0 || first->channels < 1 || first->rate < 1)
         {
-            fail(reasonOf(static_cast<int>(total < 0 ? total : OV_EBADHEADER)));
+            fail(vorbisReason(static_cast<int>(total < 0 ? total : OV_EBADHEADER)));
             return false;
         }
         if (total == 0)
@@ -124,7 +125,7 @@ public:
             if (count <= 0)
             {
                 if (count < 0)
-                    fail(reasonOf(static_cast<int>(count)));
+                    fail(vorbisReason(static_cast<int>(count)));
                 break;
             }
             const std::size_t frames = static_cast<std::size_t>(count) / frameBytes;
@@ -138,7 +139,7 @@ public:
     {
         const int error = ov_pcm_seek(&m_file, static_cast<ogg_int64_t>(frame));
         if (error != 0)
-            fail(reasonOf(error));
+            fail(vorbisReason(error));
         return error == 0;
     }
 

@@ -8,7 +8,7 @@ namespace
 {
 
 // The device's buffer holds this long a stretch: 100 ms.
-constexpr REFERENCE_TIME BufferDuration = 1000000;
+constexpr REFERENCE_TIME CaptureBufferDuration = 1000000;
 // Asks shared mode to convert to the client's format where the device's differs.
 constexpr DWORD ConvertFlags = 0x80000000 | 0x08000000;
 
@@ -43,11 +43,11 @@ bool openClient(const std::string& name, unsigned int sampleRate, unsigned int c
     format.nBlockAlign = static_cast<WORD>(channels * 2);
     format.nAvgBytesPerSec = sampleRate * format.nBlockAlign;
     result = client->Initialize(AUDCLNT_SHAREMODE_SHARED,
-                                AUDCLNT_STREAMFLAGS_EVENTCALLBACK | ConvertFlags, BufferDuration, 0,
-                                &format, nullptr);
+                                AUDCLNT_STREAMFLAGS_EVENTCALLBACK | ConvertFlags,
+                                CaptureBufferDuration, 0, &format, nullptr);
     if (FAILED(result))
         result = client->Initialize(AUDCLNT_SHAREMODE_SHARED, AUDCLNT_STREAMFLAGS_EVENTCALLBACK,
-                                    BufferDuration, 0, &format, nullptr);
+                                    CaptureBufferDuration, 0, &format, nullptr);
     if (FAILED(result))
         return fail(failure, "the device cannot record 16-bit samples at that rate", result);
     if (FAILED(result = client->SetEventHandle(wake)) ||

@@ -11,7 +11,7 @@ namespace
 {
 
 // The device's buffer holds 20 ms: room for the thread to wake late now and then without a gap.
-constexpr REFERENCE_TIME BufferDuration = 200000;
+constexpr REFERENCE_TIME OutputBufferDuration = 200000;
 
 // Tells the output when the default render device changes or its device goes away. The system
 // calls it on a thread of its own, where nothing but the flag may be done.
@@ -99,7 +99,7 @@ public:
         WAVEFORMATEXTENSIBLE format = makeFloatFormat(*mix);
         CoTaskMemFree(mix);
         result = m_client->Initialize(AUDCLNT_SHAREMODE_SHARED, AUDCLNT_STREAMFLAGS_EVENTCALLBACK,
-                                      BufferDuration, 0, &format.Format, nullptr);
+                                      OutputBufferDuration, 0, &format.Format, nullptr);
         if (FAILED(result))
             return fail(failure, "the device refuses 32-bit float samples", result);
         if (FAILED(result = m_client->SetEventHandle(wake)) ||

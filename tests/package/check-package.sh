@@ -98,10 +98,11 @@ run_consumer "$work/pkg-config-build/consumer.exe"
 
 [ "$subproject" = subproject ] || exit 0
 
-# The library as a subproject: only its libraries are built (at -O1: this checks how the
-# sources build as a part of another project, which the optimisation does not change).
+# The library as a subproject: only its libraries are built, as a unity build (the sources
+# merged a few at a time, which many projects do to build faster) and at -O1: this checks how
+# the sources build as a part of another project, which the optimisation does not change.
 cmake -S "$here" -B "$work/subproject-build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-  -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O1 -DNDEBUG" \
+  -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O1 -DNDEBUG" -DCMAKE_UNITY_BUILD=ON \
   -DZELK_SOURCE_DIR="$source_dir" >/dev/null
 if cmake --build "$work/subproject-build" --target help | grep -q -E 'zelk-demo|system-tests|sprites'; then
   fail "the subproject declares the library's tests, demo or examples"

@@ -27,15 +27,15 @@ bool processEnding()
     return query && query() != FALSE;
 }
 
-void WINAPI onThreadEnd(void* value);
+void WINAPI releaseAtThreadEnd(void* value);
 
 // The value is the identifier of the thread that set it: freeing the slot calls back for every
 // thread's value on the freeing thread, which must leave other threads' contexts alone.
-zk::priv::ThreadEndSlot threadEnd(&onThreadEnd);
+zk::priv::ThreadEndSlot releaseSlot(&releaseAtThreadEnd);
 
-void WINAPI onThreadEnd(void* value)
+void WINAPI releaseAtThreadEnd(void* value)
 {
-    if (threadEnd.isFreed() || reinterpret_cast<std::uintptr_t>(value) != GetCurrentThreadId() ||
+    if (releaseSlot.isFreed() || reinterpret_cast<std::uintptr_t>(value) != GetCurrentThreadId() ||
         processEnding())
         return;
     zk::priv::GlContext::releaseThreadContexts();
@@ -48,7 +48,7 @@ namespace zk::priv
 
 void GlContext::releaseContextsAtThreadEnd()
 {
-    threadEnd.set(reinterpret_cast<void*>(static_cast<std::uintptr_t>(GetCurrentThreadId())));
+    releaseSlot.set(reinterpret_cast<void*>(static_cast<std::uintptr_t>(GetCurrentThreadId())));
 }
 
 void GlContext::releasePlatformContext()
