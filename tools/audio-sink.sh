@@ -17,7 +17,12 @@
 # - Without --paced, the file plugin writes into ALSA's null device: nothing is paced, a clip
 #   "plays" faster than real time, so assert nothing about timing. With --paced, a private
 #   PulseAudio null sink (`nullout`, at --rate, 48000 by default) behind the file plugin plays
-#   in real time, for latency, underrun and streaming checks; ZK_AUDIO_PACED=1 then.
+#   in real time, for latency, underrun and streaming checks; ZK_AUDIO_PACED=1 then. parec
+#   records the sink's monitor into ZK_AUDIO_MONITOR (raw s16le stereo at the sink's rate) in
+#   fragments of 1 ms: a sample is there about when the sink takes it, not a device buffer
+#   later as in the file plugin's capture. Raw s16le stereo written into the pipe named by
+#   ZK_AUDIO_PROBE plays into the same sink through a native pacat of 1 ms latency, for
+#   timing the path from a client to that recording.
 # - With --record RAW: the default capture device reads a private PulseAudio null sink
 #   (`nullin`) that pacat feeds with the raw file RAW (s16le, 48000 Hz, 2 channels unless said
 #   otherwise) over and over until the program ends; a recording therefore holds that signal
@@ -69,6 +74,8 @@ if [ "$record" = noise ]; then
   head -c $((record_rate * record_channels * 2)) /dev/urandom >"$record"
 fi
 pulse_pid=
+monitor_pid=
+probe_pid=
 feeder_pid=
 loop_pid=
 watchdog_pid=
@@ -76,12 +83,14 @@ watchdog_pid=
 # pacat goes first: the cat writing into its pipe then ends on the broken pipe.
 stop_servers() {
   local pid
-  for pid in "$watchdog_pid" "$feeder_pid" "$loop_pid"; do
+  for pid in "$watchdog_pid" "$monitor_pid" "$probe_pid" "$feeder_pid" "$loop_pid"; do
     [ -n "$pid" ] || continue
     kill "$pid" 2>/dev/null
     wait "$pid" 2>/dev/null
   done
   watchdog_pid=
+  monitor_pid=
+  probe_pid=
   feeder_pid=
   loop_pid=
   if [ -n "$pulse_pid" ]; then
@@ -133,9 +142,24 @@ start_feeder() {
   loop_pid=$!
 }
 
+# The paced sink's monitor, recorded with the smallest fragments, and the native client that
+# plays what is written into the probe pipe. The script holds the pipe open, so that pacat
+# waits on it rather than ending between writers.
+start_monitor() {
+  parec --device=nullout.monitor --raw --format=s16le --rate="$rate" --channels=2 \
+    --latency-msec=1 >"$work/monitor.raw" 2>/dev/null &
+  monitor_pid=$!
+  mkfifo "$work/probe"
+  pacat --playback --device=nullout --raw --format=s16le --rate="$rate" --channels=2 \
+    --latency-msec=1 <"$work/probe" >/dev/null 2>&1 &
+  probe_pid=$!
+  exec 8>"$work/probe"
+  export ZK_AUDIO_MONITOR="$work/monitor.raw" ZK_AUDIO_PROBE="$work/probe"
+}
+
 # Should the script itself be killed (a test's time-out), its servers end within a second.
 start_watchdog() {
-  local script=$$ servers=("$pulse_pid" $feeder_pid $loop_pid)
+  local script=$$ servers=("$pulse_pid" $monitor_pid $probe_pid $feeder_pid $loop_pid)
   (
     exec </dev/null >/dev/null 2>&1
     while kill -0 "$script"; do sleep 1; done
@@ -167,6 +191,7 @@ if [ -n "$paced" ] || [ -n "$record" ]; then
   start_pulseaudio
 fi
 [ -n "$record" ] && start_feeder
+[ -n "$paced" ] && start_monitor
 [ -n "$pulse_pid" ] && start_watchdog
 write_alsa_config
 [ -n "$paced" ] && export ZK_AUDIO_PACED=1
@@ -176,7 +201,7 @@ write_alsa_config
   { echo "audio-sink: Wine's audio driver could not be set to ALSA" >&2; exit 1; }
 
 status=0
-"$@" || status=$?
+"$@" 8>&- || status=$?
 stop_servers
 if [ "$status" -eq 0 ]; then
   rm -rf "$work"

@@ -26,10 +26,7 @@ public:
     // error() when it is missing or not yet a WAV file.
     bool open(const std::string& path)
     {
-        const std::wstring wide(path.begin(), path.end());
-        m_file = CreateFileW(wide.c_str(), GENERIC_READ,
-                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        m_file = openShared(path);
         if (m_file == INVALID_HANDLE_VALUE)
             return failed("the capture file " + path + " cannot be opened");
         unsigned char header[256] = {};
@@ -52,6 +49,16 @@ public:
         if (m_dataStart == 0 || m_bytesPerSecond == 0)
             return failed("the capture file " + path + " has no format or data chunk");
         m_position = m_dataStart;
+        return true;
+    }
+
+    // Opens a file of raw samples with no header, at that many bytes a second.
+    bool openRaw(const std::string& path, std::uint32_t bytesPerSecond)
+    {
+        m_file = openShared(path);
+        if (m_file == INVALID_HANDLE_VALUE)
+            return failed("the recording " + path + " cannot be opened");
+        m_bytesPerSecond = bytesPerSecond;
         return true;
     }
 
@@ -94,6 +101,14 @@ public:
     }
 
 private:
+    static HANDLE openShared(const std::string& path)
+    {
+        const std::wstring wide(path.begin(), path.end());
+        return CreateFileW(wide.c_str(), GENERIC_READ,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    }
+
     static std::uint32_t little32(const unsigned char* bytes)
     {
         return bytes[0] | bytes[1] << 8 | bytes[2] << 16 |

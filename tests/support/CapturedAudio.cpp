@@ -48,6 +48,11 @@ std::string CapturedAudio::recordedSignalPath()
     return winePathFromEnvironment("ZK_AUDIO_RECORD");
 }
 
+std::string CapturedAudio::monitorPath()
+{
+    return winePathFromEnvironment("ZK_AUDIO_MONITOR");
+}
+
 bool CapturedAudio::isPaced()
 {
     const char* paced = std::getenv("ZK_AUDIO_PACED");

@@ -22,6 +22,11 @@ public:
     // Wine reaches it; empty when the program records nothing.
     static std::string recordedSignalPath();
 
+    // The paced sink's monitor as tools/audio-sink.sh --paced records it (ZK_AUDIO_MONITOR):
+    // raw 16-bit little-endian stereo at the sink's rate, growing as the sink takes samples, as
+    // Wine reaches it; empty without the paced sink.
+    static std::string monitorPath();
+
     // Whether the output plays in real time through the paced sink (ZK_AUDIO_PACED).
     static bool isPaced();
 
