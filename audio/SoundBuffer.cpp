@@ -21,7 +21,7 @@ SoundBuffer& SoundBuffer::operator=(const SoundBuffer& other)
 {
     if (this != &other)
     {
-        std::vector<std::int16_t> copy(other.m_samples);
+        priv::SampleArray copy(other.m_samples);
         replaceSamples(copy, other.m_channelCount, other.m_sampleRate);
     }
     return *this;
@@ -98,12 +98,12 @@ bool SoundBuffer::loadFromSamples(const std::int16_t* samples, std::uint64_t sam
               << channelCount << " channels" << std::endl;
         return false;
     }
-    std::vector<std::int16_t> copy(samples, samples + sampleCount);
+    priv::SampleArray copy(samples, samples + sampleCount);
     replaceSamples(copy, channelCount, sampleRate);
     return true;
 }
 
-void SoundBuffer::replaceSamples(std::vector<std::int16_t>& samples, unsigned int channelCount,
+void SoundBuffer::replaceSamples(priv::SampleArray& samples, unsigned int channelCount,
                                  unsigned int sampleRate)
 {
     std::lock_guard<std::mutex> lock(m_soundsMutex);

@@ -23,7 +23,6 @@
 #include <string>
 #include <vector>
 
-
 namespace
 {
 
@@ -161,7 +160,8 @@ void readFrameByFrame(const std::uint8_t* data, std::size_t size, const DecodedS
     require(messages->take() == 0, "reading a loaded sound writes nothing");
     const bool lossless = isLossless(data, size);
     if (lossless)
-        require(samples == loaded.samples, "pieces give the samples of the whole load");
+        require(std::equal(samples.begin(), samples.end(), loaded.samples.begin()),
+                "pieces give the samples of the whole load");
 
     const std::uint64_t start = (std::uint64_t{data[0]} << 8 | data[size / 2]) % frames;
     require(reader.seek(start), "a loaded sound can be sought");

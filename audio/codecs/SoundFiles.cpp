@@ -22,7 +22,7 @@ std::atomic<std::uint64_t> maximumSamples{DefaultMaximumSampleCount};
 
 void makeEmpty(DecodedSound& sound)
 {
-    sound.samples = std::vector<std::int16_t>();
+    sound.samples = SampleArray();
     sound.channelCount = 0;
     sound.sampleRate = 0;
 }
@@ -35,11 +35,11 @@ std::uint64_t plausibleSamples(std::uint64_t bytes)
                                    bytes < (std::uint64_t(1) << 56) ? bytes * 64 : bytes);
 }
 
-// Decodes every frame of the source's sound into `sound`, whose array is reused when it is
-// large enough; an empty text on success, else the reason. The array is made for the frames
-// the file declares, but for no more samples than its size makes plausible: beyond those it
-// grows with the frames decoded, in steps that double, so that a header declaring more than
-// the data holds costs no more than the data.
+// Decodes every frame of the source's sound straight into `sound`'s array, which is reused when
+// it is large enough and is not filled before the decoder writes it; an empty text on success,
+// else the reason. The array is made for the frames the file declares, but for no more samples
+// than its size makes plausible: beyond those it grows with the frames decoded, in steps that
+// double, so that a header declaring more than the data holds costs no more than the data.
 std::string decodeAll(std::unique_ptr<ByteSource> source, DecodedSound& sound)
 {
     const std::uint64_t bytes = source->size();
@@ -53,7 +53,9 @@ std::string decodeAll(std::unique_ptr<ByteSource> source, DecodedSound& sound)
     if (info.frameCount > limit || info.frameCount * info.channelCount > limit)
         return soundMessages::sampleLimit(info.frameCount * info.channelCount, limit);
 
-    std::vector<std::int16_t>& samples = sound.samples;
+    SampleArray& samples = sound.samples;
+    // Emptied first, so that an array too small for the sound is not copied when it grows.
+    samples.clear();
     const std::uint64_t channels = info.channelCount;
     std::uint64_t done = 0;
     std::uint64_t step = std::min(info.frameCount, plausibleSamples(bytes) / channels + 1);
@@ -80,8 +82,6 @@ std::string decodeAll(std::unique_ptr<ByteSource> source, DecodedSound& sound)
 bool load(std::unique_ptr<ByteSource> source, std::string failure, const std::string& subject,
           DecodedSound& sound)
 {
-    // The samples stay until they are written over, so that an array of the right length is
-    // not filled first.
     sound.channelCount = 0;
     sound.sampleRate = 0;
     if (source)

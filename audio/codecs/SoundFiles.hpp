@@ -2,10 +2,11 @@
 
 #include "codecs/SoundDecoder.hpp"
 
+#include <zk/SoundBuffer.hpp>
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <vector>
 
 namespace zk
 {
@@ -18,7 +19,7 @@ namespace priv
 // reuses the array a sound holds when it is large enough.
 struct DecodedSound
 {
-    std::vector<std::int16_t> samples;
+    SampleArray samples;
     unsigned int channelCount = 0;
     unsigned int sampleRate = 0;
 };

@@ -42,6 +42,80 @@ std::string hex4(unsigned int value)
     return text;
 }
 
+// Converts `count` samples of the file's format into 16-bit samples.
+using Converter = void (*)(const unsigned char* bytes, std::int16_t* samples, std::size_t count);
+
+// A sample's `Width` bytes as one number, in the file's byte order.
+template <unsigned int Width, bool BigEndian> std::uint64_t bitsOf(const unsigned char* sample)
+{
+    std::uint64_t bits = 0;
+    for (unsigned int b = 0; b < Width; ++b)
+        bits = (bits << 8) | sample[BigEndian ? b : Width - 1 - b];
+    return bits;
+}
+
+void convertUnsigned8(const unsigned char* bytes, std::int16_t* samples, std::size_t count)
+{
+    for (std::size_t i = 0; i < count; ++i)
+        samples[i] = sampleFromUnsigned8(bytes[i]);
+}
+
+template <unsigned int Width, bool BigEndian>
+void convertIntegers(const unsigned char* bytes, std::int16_t* samples, std::size_t count)
+{
+    constexpr unsigned int unused = 32 - 8 * Width;
+    for (std::size_t i = 0; i < count; ++i, bytes += Width)
+    {
+        // Sign-extended from the sample's width.
+        const std::uint32_t bits = static_cast<std::uint32_t>(bitsOf<Width, BigEndian>(bytes));
+        const std::int32_t value =
+            static_cast<std::int32_t>(bits << unused) / (std::int32_t{1} << unused);
+        samples[i] = sampleFromBits(value, 8 * Width);
+    }
+}
+
+template <bool BigEndian>
+void convertFloats(const unsigned char* bytes, std::int16_t* samples, std::size_t count)
+{
+    for (std::size_t i = 0; i < count; ++i, bytes += 4)
+    {
+        const std::uint32_t bits = static_cast<std::uint32_t>(bitsOf<4, BigEndian>(bytes));
+        float value;
+        std::memcpy(&value, &bits, sizeof(value));
+        samples[i] = sampleFromFloat(value);
+    }
+}
+
+template <bool BigEndian>
+void convertDoubles(const unsigned char* bytes, std::int16_t* samples, std::size_t count)
+{
+    for (std::size_t i = 0; i < count; ++i, bytes += 8)
+    {
+        const std::uint64_t bits = bitsOf<8, BigEndian>(bytes);
+        double value;
+        std::memcpy(&value, &bits, sizeof(value));
+        samples[i] = sampleFromFloat(value);
+    }
+}
+
+// The conversion of samples of this encoding, size in bytes and byte order.
+template <bool BigEndian> Converter converterFor(Encoding encoding, unsigned int width)
+{
+    if (encoding == Encoding::Float)
+        return width == 4 ? &convertFloats<BigEndian> : &convertDoubles<BigEndian>;
+    switch (width)
+    {
+    case 1:
+        return &convertUnsigned8;
+    case 2:
+        return &convertIntegers<2, BigEndian>;
+    case 3:
+        return &convertIntegers<3, BigEndian>;
+    default:
+        return &convertIntegers<4, BigEndian>;
+    }
+}
+
 class WavDecoder : public SoundDecoder
 {
 public:
@@ -66,13 +140,18 @@ private:
 
     // Reads the format chunk's body of `size` bytes; false with the reason given.
     bool readFormat(std::uint32_t size);
-    void convert(const unsigned char* bytes, std::int16_t* samples, std::size_t count) const;
 
     bool m_bigEndian = false;
     Encoding m_encoding = Encoding::Integer;
     unsigned int m_bytesPerSample = 0;
     std::uint32_t m_blockSize = 0;
     std::uint64_t m_dataStart = 0;
+    // The frame the source is at.
+    std::uint64_t m_position = 0;
+    // 16-bit samples in the host's order are the output already, read straight into it; the
+    // others pass through m_bytes, FramesPerPass frames at a time.
+    bool m_direct = false;
+    Converter m_convert = nullptr;
     std::vector<unsigned char> m_bytes;
 };
 
@@ -206,7 +285,14 @@ bool WavDecoder::readHeader()
             }
             m_dataStart = body;
             m_info.frameCount = size / m_blockSize;
-            m_bytes.resize(FramesPerPass * m_blockSize);
+            m_direct = m_encoding == Encoding::Integer && m_bytesPerSample == 2 &&
+                       m_bigEndian != hostIsLittleEndian();
+            if (!m_direct)
+            {
+                m_convert = m_bigEndian ? converterFor<true>(m_encoding, m_bytesPerSample)
+                                        : converterFor<false>(m_encoding, m_bytesPerSample);
+                m_bytes.resize(FramesPerPass * m_blockSize);
+            }
             return source().seek(m_dataStart);
         }
         if (next > source().size())
@@ -219,85 +305,43 @@ bool WavDecoder::readHeader()
     }
 }
 
-void WavDecoder::convert(const unsigned char* bytes, std::int16_t* samples, std::size_t count) const
-{
-    // The sample's bytes from the most significant, whatever the file's order.
-    const unsigned int width = m_bytesPerSample;
-    const auto byteAt = [this, width](const unsigned char* sample, unsigned int significance)
-    {
-        return unsigned{sample[m_bigEndian ? significance : width - 1 - significance]};
-    };
-
-    for (std::size_t i = 0; i < count; ++i, bytes += width)
-    {
-        if (m_encoding == Encoding::Float)
-        {
-            std::uint64_t bits = 0;
-            for (unsigned int b = 0; b < width; ++b)
-                bits = (bits << 8) | byteAt(bytes, b);
-            double value;
-            if (width == 4)
-            {
-                const std::uint32_t narrow = static_cast<std::uint32_t>(bits);
-                float single;
-                std::memcpy(&single, &narrow, sizeof(single));
-                value = single;
-            }
-            else
-                std::memcpy(&value, &bits, sizeof(value));
-            samples[i] = sampleFromFloat(value);
-        }
-        else if (width == 1)
-            samples[i] = sampleFromUnsigned8(bytes[0]);
-        else
-        {
-            std::uint32_t bits = 0;
-            for (unsigned int b = 0; b < width; ++b)
-                bits = (bits << 8) | byteAt(bytes, b);
-            // Sign-extended from the sample's width.
-            const unsigned int unused = 32 - 8 * width;
-            const std::int32_t value =
-                static_cast<std::int32_t>(bits << unused) / (std::int32_t{1} << unused);
-            samples[i] = sampleFromBits(value, 8 * width);
-        }
-    }
-}
-
 std::uint64_t WavDecoder::read(std::int16_t* samples, std::uint64_t frameCount)
 {
-    const std::uint64_t position = (source().tell() - m_dataStart) / m_blockSize;
-    frameCount = std::min(frameCount, m_info.frameCount - position);
-    const unsigned int channels = m_info.channelCount;
-    const bool direct = m_encoding == Encoding::Integer && m_bytesPerSample == 2 &&
-                        m_bigEndian != hostIsLittleEndian();
+    frameCount = std::min(frameCount, m_info.frameCount - m_position);
+    const std::size_t frameBytes = m_blockSize;
     std::uint64_t done = 0;
-    while (done < frameCount)
+    if (m_direct)
     {
-        const std::size_t frames =
-            static_cast<std::size_t>(std::min<std::uint64_t>(frameCount - done, FramesPerPass));
-        std::int16_t* target = samples + done * channels;
-        if (direct)
-        {
-            // 16-bit samples in the host's order are the output already.
-            const std::size_t received = source().read(target, frames * m_blockSize);
-            done += received / m_blockSize;
-            if (received != frames * m_blockSize)
-                break;
-            continue;
-        }
-        const std::size_t received = source().read(m_bytes.data(), frames * m_blockSize);
-        const std::size_t whole = received / m_blockSize;
-        convert(m_bytes.data(), target, whole * channels);
-        done += whole;
-        if (whole != frames)
-            break;
+        const std::size_t wanted = static_cast<std::size_t>(frameCount) * frameBytes;
+        const std::size_t received = source().read(samples, wanted);
+        done = received == wanted ? frameCount : received / frameBytes;
     }
+    else
+    {
+        const unsigned int channels = m_info.channelCount;
+        while (done < frameCount)
+        {
+            const std::size_t frames =
+                static_cast<std::size_t>(std::min<std::uint64_t>(frameCount - done, FramesPerPass));
+            const std::size_t received = source().read(m_bytes.data(), frames * frameBytes);
+            const std::size_t whole =
+                received == frames * frameBytes ? frames : received / frameBytes;
+            m_convert(m_bytes.data(), samples + done * channels, whole * channels);
+            done += whole;
+            if (whole != frames)
+                break;
+        }
+    }
+    m_position += done;
     return done;
 }
 
 bool WavDecoder::seek(std::uint64_t frame)
 {
-    return source().seek(m_dataStart + frame * m_blockSize);
+    if (!source().seek(m_dataStart + frame * m_blockSize))
+        return false;
+    m_position = frame;
+    return true;
 }
 
 } // namespace

@@ -4,15 +4,52 @@
 #include <zk/Time.hpp>
 
 #include <cstdint>
+#include <memory>
 #include <mutex>
+#include <new>
 #include <set>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace zk
 {
 class InputStream;
 class Sound;
+
+namespace priv
+{
+
+// std::allocator, except that the elements a resize adds are left unset, as `new T[n]` leaves
+// them, rather than zeroed: a decoder writes every sample of the array it is given, and zeroing
+// megabytes first would write them twice.
+template <typename T> struct UnfilledAllocator : std::allocator<T>
+{
+    template <typename U> struct rebind
+    {
+        using other = UnfilledAllocator<U>;
+    };
+
+    UnfilledAllocator() = default;
+    template <typename U> UnfilledAllocator(const UnfilledAllocator<U>&) noexcept {}
+
+    template <typename U>
+    void construct(U* place) noexcept(std::is_nothrow_default_constructible<U>::value)
+    {
+        ::new (static_cast<void*>(place)) U;
+    }
+
+    template <typename U, typename... Arguments> void construct(U* place, Arguments&&... arguments)
+    {
+        ::new (static_cast<void*>(place)) U(std::forward<Arguments>(arguments)...);
+    }
+};
+
+// The interleaved 16-bit samples of a sound held whole.
+using SampleArray = std::vector<std::int16_t, UnfilledAllocator<std::int16_t>>;
+
+} // namespace priv
 
 /// A sound held whole in memory as 16-bit signed samples, interleaved by channel (left, right,
 /// left, right… for stereo; 5.1 and 7.1 in the order front left, front right, centre, low
@@ -100,10 +137,10 @@ private:
 
     void attach(Sound& sound) const;
     void detach(Sound& sound) const;
-    void replaceSamples(std::vector<std::int16_t>& samples, unsigned int channelCount,
+    void replaceSamples(priv::SampleArray& samples, unsigned int channelCount,
                         unsigned int sampleRate);
 
-    std::vector<std::int16_t> m_samples;
+    priv::SampleArray m_samples;
     unsigned int m_channelCount = 0;
     unsigned int m_sampleRate = 0;
     mutable std::mutex m_soundsMutex;

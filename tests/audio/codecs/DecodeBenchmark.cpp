@@ -1,13 +1,16 @@
 // Decoding speed of each sound format the library saves or the tests make, through the
 // library's whole load (loadSoundFromMemory, into a sound loaded before, whose array is reused,
 // and into a new one) and through its frame-by-frame reader in blocks of 4096 frames (as music
-// streams), side by side with the codec library's own
-// decode loop writing into a plain array of the right size on the same bytes: a copy of the
-// samples for WAV, libFLAC's stream decoder, ov_read, op_read (without dithering, as the
-// library reads) and, with ZK_AUDIO_MP3, libmpg123 fed the file (the MP3 is the tests' 2 s
-// LAME file ten times over). The sound is 30 s of a stereo test signal at 44.1 kHz (Opus: 48 kHz).
-// A ratio is the codec loop's time over the library's (above 1 the library is faster), taken in
-// each round, printed as its median and quartiles; the target is 0.95 on the median.
+// streams), side by side with the codec library's own decode loop writing into a plain array of
+// the right size on the same bytes: a copy of the samples for WAV, libFLAC's stream decoder,
+// ov_read, op_read (without dithering, as the library reads) and, with ZK_AUDIO_MP3, libmpg123
+// fed the file (the MP3 is the tests' 2 s LAME file ten times over). The reused load and the
+// reader are set against the loop into an array made once before the rounds; the load into a
+// new sound against the loop into a new array (allocated, not filled), as any program loading a
+// sound pays for the memory it decodes into. The sound is 30 s of a stereo test signal at
+// 44.1 kHz (Opus: 48 kHz). A ratio is the codec loop's time over the library's (above 1 the
+// library is faster), taken in each round, printed as its median and quartiles; the target is
+// 0.95 on the median.
 #include "audio/codecs/SoundFileReader.hpp"
 #include "audio/codecs/SoundFiles.hpp"
 
@@ -26,6 +29,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,21 +38,32 @@ using namespace soundtest;
 namespace
 {
 
-constexpr int Rounds = 15;
+// At least 15 rounds, and for a format decoded in a few milliseconds as many more as its codec
+// loop's half second holds (up to 301): a WAV copy takes half a millisecond, and one of the
+// machine's other tasks moves a single one by a fifth.
+constexpr int FewestRounds = 15;
+constexpr int MostRounds = 301;
+constexpr double SecondsOfRounds = 0.5;
 constexpr double Target = 0.95;
 
-// What one codec loop decoded into its array: the frames written.
+// The array one codec loop decodes into, of `room` samples, and the frames it wrote there.
 struct PlainArray
 {
-    std::vector<std::int16_t> samples;
+    std::unique_ptr<std::int16_t[]> samples;
+    std::size_t room = 0;
     std::size_t frames = 0;
+
+    // An array of `size` samples, not filled first.
+    explicit PlainArray(std::size_t size) : samples(new std::int16_t[size]), room(size) {}
+
+    std::int16_t* data() { return samples.get(); }
 };
 
 // WAV: the data chunk's samples copied, the header's 44 bytes (the library's own save) skipped.
 void copyWav(const Bytes& file, PlainArray& out)
 {
     const std::size_t count = (file.size() - 44) / 2;
-    std::memcpy(out.samples.data(), file.data() + 44, count * 2);
+    std::memcpy(out.data(), file.data() + 44, count * 2);
     out.frames = count / 2;
 }
 
@@ -76,7 +91,7 @@ FLAC__StreamDecoderWriteStatus flacWrite(const FLAC__StreamDecoder*, const FLAC_
 {
     PlainArray& out = *static_cast<FlacInput*>(self)->out;
     const unsigned int count = frame->header.channels;
-    std::int16_t* target = out.samples.data() + out.frames * count;
+    std::int16_t* target = out.data() + out.frames * count;
     for (unsigned int i = 0; i < frame->header.blocksize; ++i)
         for (unsigned int c = 0; c < count; ++c)
             target[i * count + c] = static_cast<std::int16_t>(channels[c][i]);
@@ -107,11 +122,11 @@ void decodeVorbis(const Bytes& file, PlainArray& out)
                           static_cast<long>(file.size()), OV_CALLBACKS_NOCLOSE) != 0)
         return;
     const std::size_t channels = static_cast<std::size_t>(ov_info(&vf, -1)->channels);
-    const std::size_t room = out.samples.size() * 2;
+    const std::size_t room = out.room * 2;
     int section = 0;
     long bytes;
     while ((bytes = ov_read(
-                &vf, reinterpret_cast<char*>(out.samples.data()) + out.frames * channels * 2,
+                &vf, reinterpret_cast<char*>(out.data()) + out.frames * channels * 2,
                 static_cast<int>(std::min<std::size_t>(room - out.frames * channels * 2, 1 << 16)),
                 0, 2, 1, &section)) > 0)
         out.frames += static_cast<std::size_t>(bytes) / (2 * channels);
@@ -127,10 +142,10 @@ void decodeOpus(const Bytes& file, PlainArray& out)
     op_set_dither_enabled(of, 0);
     const std::size_t channels = static_cast<std::size_t>(op_channel_count(of, -1));
     int count;
-    while ((count = op_read(of, out.samples.data() + out.frames * channels,
-                            static_cast<int>(std::min<std::size_t>(
-                                out.samples.size() - out.frames * channels, 1 << 16)),
-                            nullptr)) > 0)
+    while ((count = op_read(
+                of, out.data() + out.frames * channels,
+                static_cast<int>(std::min<std::size_t>(out.room - out.frames * channels, 1 << 16)),
+                nullptr)) > 0)
         out.frames += static_cast<std::size_t>(count);
     op_free(of);
 }
@@ -149,8 +164,8 @@ void decodeMp3(const Bytes& file, PlainArray& out)
     {
         std::size_t bytes = 0;
         const int status =
-            mpg123_read(handle, out.samples.data() + written,
-                        std::min<std::size_t>(out.samples.size() - written, 1 << 16) * 2, &bytes);
+            mpg123_read(handle, out.data() + written,
+                        std::min<std::size_t>(out.room - written, 1 << 16) * 2, &bytes);
         written += bytes / 2;
         if (status == MPG123_NEW_FORMAT)
             mpg123_getformat(handle, &rate, &channels, &encoding);
@@ -200,12 +215,17 @@ void measure(const char* format, const Bytes& file,
         std::printf("%s: the library fails to decode the file\n", format);
         return;
     }
-    PlainArray plain;
-    plain.samples.resize(sound.samples.size() + 8 * 4096);
+    // Room for the frames the sound has, and for a few blocks more than a decoder may give.
+    const std::size_t room = sound.samples.size() + 8 * 4096;
+    PlainArray plain(room);
     codecLoop(file, plain);
     const bool same = plain.frames * sound.channelCount == sound.samples.size() &&
-                      std::equal(sound.samples.begin(), sound.samples.end(), plain.samples.begin());
+                      std::equal(sound.samples.begin(), sound.samples.end(), plain.data());
     std::vector<std::int16_t> blocks(sound.samples.size());
+    // The reader's anchor has an array of its own, as the reader has: one array shared by two
+    // anchors would stay in the cache more than the library's do.
+    PlainArray plainForReader(room);
+    codecLoop(file, plainForReader);
     const std::function<void()> variants[] = {
         [&]
         {
@@ -221,23 +241,44 @@ void measure(const char* format, const Bytes& file,
             readInBlocks(file, blocks);
         },
     };
+    // The anchor of each variant: the codec loop into an array made before the rounds, and for
+    // a new sound into a new array, whose making it pays as the library does.
+    const std::function<void()> anchors[] = {
+        [&]
+        {
+            codecLoop(file, plain);
+        },
+        [&]
+        {
+            PlainArray fresh(room);
+            codecLoop(file, fresh);
+        },
+        [&]
+        {
+            codecLoop(file, plainForReader);
+        },
+    };
     const char* const names[] = {"whole load, reused", "whole load, new", "reader, 4096 frames"};
-    // Each variant's rounds, and the codec loop's taken right after each of them.
+    // Each variant's rounds, each beside its anchor's: the library first in even rounds, the
+    // codec loop first in odd ones, so that neither always finds the file's bytes where the
+    // other has just left them in the cache (which moves a WAV copy by a tenth or more).
     std::vector<double> library[3], codec[3], all;
-    for (int round = 0; round < Rounds; ++round)
+    const int rounds = static_cast<int>(std::min<double>(
+        MostRounds, std::max<double>(FewestRounds, SecondsOfRounds / seconds(anchors[0]))));
+    for (int round = 0; round < rounds; ++round)
         for (int v = 0; v < 3; ++v)
         {
-            library[v].push_back(seconds(variants[v]));
-            codec[v].push_back(seconds(
-                [&]
-                {
-                    codecLoop(file, plain);
-                }));
-            all.push_back(codec[v].back());
+            if (round % 2 == 0)
+                library[v].push_back(seconds(variants[v]));
+            codec[v].push_back(seconds(anchors[v]));
+            if (round % 2 != 0)
+                library[v].push_back(seconds(variants[v]));
+            if (v != 1)
+                all.push_back(codec[v].back());
         }
     const double samples = static_cast<double>(sound.samples.size());
-    std::printf("%s (%zu bytes, %s samples as the codec loop's)\n", format, file.size(),
-                same ? "the same" : "OTHER");
+    std::printf("%s (%zu bytes, %s samples as the codec loop's, %d rounds)\n", format, file.size(),
+                same ? "the same" : "OTHER", rounds);
     std::printf("  %-20s %8.1f Msamples/s\n", "codec loop", samples / zk::bench::median(all) / 1e6);
     double ratios[3];
     for (int v = 0; v < 3; ++v)
@@ -272,8 +313,7 @@ int main()
 {
     const std::vector<std::int16_t> signal = testSignal(30 * 44100, 2, 44100);
     std::printf("30 s of stereo; ratio = codec loop's time / library's time, median (quartiles) "
-                "of %d rounds\n",
-                Rounds);
+                "of each format's rounds\n");
     measure("WAV", savedFile("wav", signal, 44100), &copyWav);
     measure("FLAC", savedFile("flac", signal, 44100), &decodeFlac);
     measure("Vorbis", savedFile("ogg", signal, 44100), &decodeVorbis);

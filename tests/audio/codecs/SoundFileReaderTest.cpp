@@ -167,7 +167,7 @@ TEST(SoundFileReader, PiecesGiveTheWholeLoad)
             }
             EXPECT_EQ(reader.read(read.data(), 64), 0u);
             read.resize(whole.samples.size());
-            EXPECT_TRUE(read == whole.samples);
+            EXPECT_TRUE(read == plainSamples(whole.samples));
             EXPECT_EQ(capture.take(), "");
             EXPECT_FALSE(reader.hasFailed());
         }
@@ -331,7 +331,7 @@ TEST(SoundFileReader, LossyFormatsAsTheirLibrariesDecodeThem)
         const std::vector<std::int16_t> reference = libraryDecode(sample.file, opus, channels);
         const DecodedSound whole = wholeLoad(sample.file);
         EXPECT_EQ(whole.channelCount, channels);
-        EXPECT_TRUE(whole.samples == reference);
+        EXPECT_TRUE(plainSamples(whole.samples) == reference);
         EXPECT_EQ(whole.sampleRate, opus ? 48000u : whole.sampleRate);
     }
     // Each channel of the 5.1 Opus file holds the tone its speaker was given.

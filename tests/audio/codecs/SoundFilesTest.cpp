@@ -69,7 +69,7 @@ TEST(SoundFiles, LosslessRoundTrips)
                 ASSERT_TRUE(loadSound(from, file, sound));
                 EXPECT_EQ(sound.channelCount, channels);
                 EXPECT_EQ(sound.sampleRate, rate);
-                EXPECT_TRUE(sound.samples == samples);
+                EXPECT_TRUE(plainSamples(sound.samples) == samples);
             }
             EXPECT_EQ(capture.take(), "");
             std::remove(path.c_str());
@@ -280,5 +280,5 @@ TEST(SoundFiles, SourceFailures)
     FaultyStream trickling(file);
     trickling.seek(77);
     ASSERT_TRUE(zk::priv::loadSoundFromStream(trickling, sound));
-    EXPECT_EQ(sound.samples, samples);
+    EXPECT_EQ(plainSamples(sound.samples), samples);
 }

@@ -150,6 +150,12 @@ inline std::vector<std::int16_t> testSignal(std::size_t frames, unsigned int cha
     return samples;
 }
 
+// A loaded sound's samples as a plain vector, to compare with the samples a test expects.
+inline std::vector<std::int16_t> plainSamples(const zk::priv::SampleArray& samples)
+{
+    return std::vector<std::int16_t>(samples.begin(), samples.end());
+}
+
 // The three ways of loading: from a file, from memory, from a stream.
 enum class LoadFrom
 {

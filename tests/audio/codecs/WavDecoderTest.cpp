@@ -164,7 +164,7 @@ TEST(WavDecoder, EverySampleFormatAndLayout)
                     EXPECT_EQ(capture.take(), "");
                     EXPECT_EQ(sound.channelCount, channels);
                     EXPECT_EQ(sound.sampleRate, 22050 + channels);
-                    EXPECT_EQ(sound.samples, expectedOf(values));
+                    EXPECT_EQ(plainSamples(sound.samples), expectedOf(values));
                 }
             }
 }
@@ -188,7 +188,7 @@ TEST(WavDecoder, SkipsOtherChunksAndPartialFrames)
         {
             DecodedSound sound;
             ASSERT_TRUE(loadSound(from, *bytes, sound)) << nameOf(from);
-            EXPECT_EQ(sound.samples, (std::vector<std::int16_t>{1, 2, 3, 4}));
+            EXPECT_EQ(plainSamples(sound.samples), (std::vector<std::int16_t>{1, 2, 3, 4}));
         }
 }
 
