@@ -84,6 +84,7 @@ struct Font::Impl : priv::GlyphPage::Budget
         bytes.clear();
         info = Info();
         pages.clear();
+        lastPage = nullptr;
         pageTexels = 0;
         loadId = nextId();
         currentSize = 0;
@@ -120,6 +121,9 @@ struct Font::Impl : priv::GlyphPage::Budget
     // allocates nothing.
     Page* page(unsigned int characterSize);
     Glyph rasterise(Page& page, std::uint32_t codePoint, bool bold, float outlineThickness);
+    // The kerning of a pair whose glyphs are given.
+    float kerning(std::uint32_t first, const Glyph& firstGlyph, std::uint32_t second,
+                  const Glyph& secondGlyph, unsigned int characterSize);
     // Drops the least recently used pages but the one kept until the texels fit the budget.
     bool reserve(const priv::GlyphPage& keep, std::uint64_t texels) override;
     bool makeRoom(const priv::GlyphPage* keep, std::uint64_t texels);
@@ -132,6 +136,8 @@ struct Font::Impl : priv::GlyphPage::Budget
     Info info;
     bool smooth = true;
     std::map<unsigned int, Page> pages;
+    Page* lastPage = nullptr; // the page asked for last, found again without a search
+    unsigned int lastPageSize = 0;
     std::uint64_t pageTexels = 0; // of all pages together
     std::uint64_t useClock = 0;
     std::uint64_t loadId = nextId();
@@ -259,6 +265,11 @@ bool Font::Impl::setSize(unsigned int characterSize)
 
 Font::Impl::Page* Font::Impl::page(unsigned int characterSize)
 {
+    if (lastPage && lastPageSize == characterSize)
+    {
+        lastPage->lastUse = ++useClock;
+        return lastPage;
+    }
     auto found = pages.find(characterSize);
     if (found == pages.end())
     {
@@ -269,9 +280,13 @@ Font::Impl::Page* Font::Impl::page(unsigned int characterSize)
                     .emplace(std::piecewise_construct, std::forward_as_tuple(characterSize),
                              std::forward_as_tuple(characterSize, smooth))
                     .first;
+        // Room for the glyphs of a few lines of text, so that they are added without rehashing.
+        found->second.glyphs.reserve(128);
     }
     found->second.lastUse = ++useClock;
-    return &found->second;
+    lastPage = &found->second;
+    lastPageSize = characterSize;
+    return lastPage;
 }
 
 bool Font::Impl::reserve(const priv::GlyphPage& keep, std::uint64_t texels)
@@ -291,6 +306,9 @@ bool Font::Impl::makeRoom(const priv::GlyphPage* keep, std::uint64_t texels)
         if (oldest == pages.end())
             return false;
         pageTexels -= oldest->second.atlas.getTexels();
+        oldest->second.atlas.recycle();
+        if (lastPage == &oldest->second)
+            lastPage = nullptr;
         pages.erase(oldest);
     }
     pageTexels += texels;
@@ -512,20 +530,26 @@ float Font::getKerning(std::uint32_t first, std::uint32_t second, unsigned int c
     Impl& font = impl();
     if (first == 0 || second == 0 || !font.face)
         return 0.f;
-    const int firstRsbDelta = getGlyph(first, characterSize, bold).rsbDelta;
-    const int secondLsbDelta = getGlyph(second, characterSize, bold).lsbDelta;
-    if (!font.setSize(characterSize))
+    const Glyph& firstGlyph = getGlyph(first, characterSize, bold);
+    return font.kerning(first, firstGlyph, second, getGlyph(second, characterSize, bold),
+                        characterSize);
+}
+
+float Font::Impl::kerning(std::uint32_t first, const Glyph& firstGlyph, std::uint32_t second,
+                          const Glyph& secondGlyph, unsigned int characterSize)
+{
+    if (first == 0 || second == 0 || !setSize(characterSize))
         return 0.f;
     FT_Vector kerning = {0, 0};
-    if (FT_HAS_KERNING(font.face))
-        FT_Get_Kerning(font.face, FT_Get_Char_Index(font.face, first),
-                       FT_Get_Char_Index(font.face, second), FT_KERNING_DEFAULT, &kerning);
-    if (!FT_IS_SCALABLE(font.face))
+    if (FT_HAS_KERNING(face))
+        FT_Get_Kerning(face, FT_Get_Char_Index(face, first), FT_Get_Char_Index(face, second),
+                       FT_KERNING_DEFAULT, &kerning);
+    if (!FT_IS_SCALABLE(face))
         return static_cast<float>(kerning.x);
     // The grid-fitted kerning, then a pixel less or more where the hinting moved the facing
     // sides of the pair more than half a pixel apart or together.
     FT_Pos offset = kerning.x;
-    const int shift = firstRsbDelta - secondLsbDelta;
+    const int shift = firstGlyph.rsbDelta - secondGlyph.lsbDelta;
     if (shift > 32)
         offset -= 64;
     else if (shift < -31)
@@ -612,6 +636,12 @@ std::uint64_t FontLink::pageId(const Font& font, unsigned int characterSize)
 std::uint64_t FontLink::texels(const Font& font)
 {
     return font.impl().pageTexels;
+}
+
+float FontLink::kerning(const Font& font, std::uint32_t first, const Glyph& firstGlyph,
+                        std::uint32_t second, const Glyph& secondGlyph, unsigned int characterSize)
+{
+    return font.impl().kerning(first, firstGlyph, second, secondGlyph, characterSize);
 }
 
 } // namespace priv

@@ -9,6 +9,7 @@
 namespace zk
 {
 class Font;
+struct Glyph;
 
 namespace priv
 {
@@ -27,6 +28,11 @@ struct ZK_GRAPHICS_INTERNAL FontLink
 
     // The texels of all the font's pages together.
     static std::uint64_t texels(const Font& font);
+
+    // Font::getKerning of a pair whose glyphs the caller has already.
+    static float kerning(const Font& font, std::uint32_t first, const Glyph& firstGlyph,
+                         std::uint32_t second, const Glyph& secondGlyph,
+                         unsigned int characterSize);
 };
 
 } // namespace priv

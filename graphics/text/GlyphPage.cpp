@@ -38,6 +38,59 @@ void releaseLargeUploadTexels()
         std::vector<std::uint32_t>().swap(uploadTexels());
 }
 
+// Coverage of pages that grew or were dropped, kept on their thread, at most 4 MiB of it, for
+// the next page: memory the process has written before, where a new allocation's pages each
+// fault in when first written.
+constexpr std::size_t SpareCoverageBytes = std::size_t(4) << 20;
+
+std::vector<std::vector<unsigned char>>& spareCoverage()
+{
+    thread_local std::vector<std::vector<unsigned char>> spares;
+    return spares;
+}
+
+// An empty buffer with room for the bytes: the smallest spare that holds them without being
+// more than twice as large, else a new one.
+std::vector<unsigned char> takeCoverage(std::size_t bytes)
+{
+    std::vector<std::vector<unsigned char>>& spares = spareCoverage();
+    std::size_t best = spares.size();
+    for (std::size_t i = 0; i < spares.size(); ++i)
+    {
+        const std::size_t room = spares[i].capacity();
+        if (room >= bytes && room / 2 <= bytes &&
+            (best == spares.size() || room < spares[best].capacity()))
+            best = i;
+    }
+    std::vector<unsigned char> coverage;
+    if (best != spares.size())
+    {
+        coverage.swap(spares[best]);
+        spares.erase(spares.begin() + static_cast<std::ptrdiff_t>(best));
+        coverage.clear();
+    }
+    coverage.reserve(bytes);
+    return coverage;
+}
+
+// Keeps the buffer for a later page, dropping the oldest spares beyond the limit.
+void keepCoverage(std::vector<unsigned char>& coverage)
+{
+    std::vector<std::vector<unsigned char>>& spares = spareCoverage();
+    if (coverage.capacity() == 0 || coverage.capacity() > SpareCoverageBytes)
+        return;
+    std::size_t bytes = coverage.capacity();
+    for (const std::vector<unsigned char>& spare : spares)
+        bytes += spare.capacity();
+    while (bytes > SpareCoverageBytes)
+    {
+        bytes -= spares.front().capacity();
+        spares.erase(spares.begin());
+    }
+    spares.emplace_back();
+    spares.back().swap(coverage);
+}
+
 } // namespace
 
 std::uint64_t GlyphPage::initialTexels(unsigned int characterSize)
@@ -49,7 +102,8 @@ std::uint64_t GlyphPage::initialTexels(unsigned int characterSize)
 GlyphPage::GlyphPage(unsigned int characterSize, bool smooth)
     : m_smooth(smooth), m_width(initialSide(characterSize)), m_height(m_width), m_nextRow(4)
 {
-    m_coverage.assign(std::size_t(m_width) * m_height, 0);
+    m_coverage = takeCoverage(std::size_t(m_width) * m_height);
+    m_coverage.resize(std::size_t(m_width) * m_height);
     for (unsigned int y = 0; y < 2; ++y)
         for (unsigned int x = 0; x < 2; ++x)
             m_coverage[std::size_t(y) * m_width + x] = 255;
@@ -92,6 +146,11 @@ const Texture& GlyphPage::getTexture()
     releaseLargeUploadTexels();
     m_dirtyTop = m_dirtyBottom = 0;
     return *m_texture;
+}
+
+void GlyphPage::recycle()
+{
+    keepCoverage(m_coverage);
 }
 
 void GlyphPage::setSmooth(bool smooth)
@@ -185,10 +244,21 @@ bool GlyphPage::grow(unsigned int neededWidth, Budget& budget)
         return refuse("its pages would exceed the font's glyph memory of " +
                       std::to_string(Budget::MaximumTexels * 4 >> 20) + " MiB");
 
-    std::vector<unsigned char> coverage(std::size_t(width) * height, 0);
-    for (unsigned int row = 0; row < m_height; ++row)
-        std::memcpy(&coverage[std::size_t(row) * width], &m_coverage[std::size_t(row) * m_width],
-                    m_width);
+    // Rows as wide as before keep their place, and only the new rows are cleared.
+    std::vector<unsigned char> coverage = takeCoverage(std::size_t(width) * height);
+    if (width == m_width)
+    {
+        coverage.assign(m_coverage.begin(), m_coverage.end());
+        coverage.resize(std::size_t(width) * height);
+    }
+    else
+    {
+        coverage.resize(std::size_t(width) * height);
+        for (unsigned int row = 0; row < m_height; ++row)
+            std::memcpy(&coverage[std::size_t(row) * width],
+                        &m_coverage[std::size_t(row) * m_width], m_width);
+    }
+    keepCoverage(m_coverage);
     m_coverage.swap(coverage);
     m_width = width;
     m_height = height;

@@ -55,6 +55,10 @@ public:
 
     void setSmooth(bool smooth);
 
+    // Hands the page's coverage over for the thread's next pages, before the page is dropped;
+    // the page is then empty.
+    void recycle();
+
     // The texture, with every picture added so far.
     const Texture& getTexture();
 

@@ -373,11 +373,31 @@ void Text::ensureGeometryUpdate() const
         }
     };
 
+    // Each character's glyph is looked up once, for its kerning and its quad (found in the
+    // order of Font::getKerning's, which the outline's glyph follows).
     Vector2f pen(0.f, static_cast<float>(m_characterSize));
     std::uint32_t previous = 0;
+    const Glyph* previousGlyph = nullptr;
     for (const std::uint32_t current : m_string)
     {
-        spacing.kern(*font, m_characterSize, bold, previous, current, pen);
+        const Glyph* glyph = nullptr;
+        if (PenSpacing::isControl(current))
+        {
+            previous = 0;
+        }
+        else
+        {
+            if (previous != 0 && current != 0)
+            {
+                if (!previousGlyph)
+                    previousGlyph = &font->getGlyph(previous, m_characterSize, bold);
+                glyph = &font->getGlyph(current, m_characterSize, bold);
+                pen.x += priv::FontLink::kerning(*font, previous, *previousGlyph, current, *glyph,
+                                                 m_characterSize);
+            }
+            previous = current;
+        }
+        previousGlyph = glyph;
         if (current == U'\n')
             addLines(pen.x, pen.y);
         const float lineStart = pen.x;
@@ -393,9 +413,11 @@ void Text::ensureGeometryUpdate() const
         if (outline > 0.f)
             addGlyphQuad(outlineVertices, pen, m_outlineColor,
                          font->getGlyph(current, m_characterSize, bold, outline), shear, extent);
-        const Glyph& glyph = font->getGlyph(current, m_characterSize, bold);
-        addGlyphQuad(m_vertices, pen, m_fillColor, glyph, shear, extent);
-        pen.x += glyph.advance + spacing.letter;
+        if (!glyph)
+            glyph = &font->getGlyph(current, m_characterSize, bold);
+        previousGlyph = glyph;
+        addGlyphQuad(m_vertices, pen, m_fillColor, *glyph, shear, extent);
+        pen.x += glyph->advance + spacing.letter;
     }
     addLines(pen.x, pen.y);
 

@@ -133,9 +133,9 @@ private:
 };
 
 // What a new size costs: a text of 100 characters drawn at a size new to its font, less the
-// same text drawn at a size whose glyphs are there, against the same characters rasterised and
-// uploaded by hand at a size new to FreeType. The three frames of a round take turns in
-// changing order; the ratio of each round, ours over the hand-written one.
+// same text drawn at the size before (whose glyphs are there), against the same characters
+// rasterised and uploaded by hand at a size new to FreeType. The three frames of a round take
+// turns in changing order; the ratio of each round, ours over the hand-written one.
 struct NewSizeFigures
 {
     std::vector<double> fresh;       // microseconds of the frames at a new size
@@ -161,6 +161,11 @@ NewSizeFigures newSizeCost(zk::RenderWindow& window, int rounds)
     for (int round = 0; round < rounds; ++round)
     {
         const unsigned int size = 13 + static_cast<unsigned int>(round);
+        // The frame at a size drawn before fills about as many pixels as the one at the new
+        // size: the text at the size of the round before (whose glyphs are there), laid out
+        // before the clock starts.
+        cached.setCharacterSize(size - 1);
+        cached.getLocalBounds();
         double times[3] = {0.0, 0.0, 0.0};
         for (int turn = 0; turn < 3; ++turn)
         {
