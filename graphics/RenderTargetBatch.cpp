@@ -148,6 +148,16 @@ void RenderTarget::drawTransformed(const Vertex* vertices, std::uint64_t count, 
         priv::writeQuadIndices(index, start, priv::isAxisAligned(out));
         return;
     }
+    if (type == PrimitiveType::TriangleFan && vertexCount == 4)
+    {
+        // A rectangle's fill, the most common shape: its two triangles written out.
+        const std::uint16_t first = static_cast<std::uint16_t>(start);
+        const std::uint16_t quad[6] = {
+            first, static_cast<std::uint16_t>(first + 1), static_cast<std::uint16_t>(first + 2),
+            first, static_cast<std::uint16_t>(first + 2), static_cast<std::uint16_t>(first + 3)};
+        std::copy(quad, quad + 6, index);
+        return;
+    }
     const auto put = [&index, start](std::size_t a, std::size_t b, std::size_t c)
     {
         *index++ = static_cast<std::uint16_t>(start + a);

@@ -166,6 +166,11 @@ void Shape::update()
 
 void Shape::draw(RenderTarget& target, RenderStates states) const
 {
+    drawTo(target, states);
+}
+
+void Shape::drawTo(RenderTarget& target, const RenderStates& states) const
+{
     if (m_fill.getVertexCount() == 0)
         return;
 

@@ -23,8 +23,8 @@ protected:
     virtual void draw(RenderTarget& target, RenderStates states) const = 0;
 
 private:
-    // What RenderTarget::draw calls: draw() with a copy of the states. Sprite, drawn the most,
-    // draws from the caller's states without the copy.
+    // What RenderTarget::draw calls: draw() with a copy of the states. Sprites and shapes, drawn
+    // the most, draw from the caller's states without the copy.
     virtual void drawTo(RenderTarget& target, const RenderStates& states) const
     {
         draw(target, states);

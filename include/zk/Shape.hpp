@@ -90,7 +90,10 @@ protected:
     void update();
 
 private:
-    void draw(RenderTarget& target, RenderStates states) const override;
+    // Final: a target draws a shape through drawTo, from the caller's states without a copy,
+    // which would pass an override by.
+    void draw(RenderTarget& target, RenderStates states) const final;
+    void drawTo(RenderTarget& target, const RenderStates& states) const final;
     // The fill and the outline, transformed by the given transform.
     void drawParts(RenderTarget& target, const RenderStates& states,
                    const Transform& transform) const;
@@ -99,13 +102,14 @@ private:
     void updateOutline();
     void updateOutlineColors();
 
+    // What drawing reads first, together.
     const Texture* m_texture = nullptr;
+    VertexArray m_fill;
+    VertexArray m_outline;
     IntRect m_textureRect;
     Color m_fillColor = Color::White;
     Color m_outlineColor = Color::White;
     float m_outlineThickness = 0.f;
-    VertexArray m_fill;
-    VertexArray m_outline;
     FloatRect m_insideBounds;
     FloatRect m_bounds;
 };

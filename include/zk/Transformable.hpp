@@ -97,8 +97,9 @@ private:
     Vector2f m_scale = Vector2f(1.f, 1.f);
     mutable Transform m_transform;
     mutable bool m_transformDirty = true;
-    mutable Transform m_inverseTransform;
     mutable bool m_inverseTransformDirty = true;
+    // Last, away from what drawing reads and writes.
+    mutable Transform m_inverseTransform;
 };
 
 } // namespace zk
