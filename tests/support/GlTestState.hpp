@@ -20,9 +20,10 @@ inline std::ostream& operator<<(std::ostream& stream, const Color& color)
 }
 } // namespace zk
 
+// The first integer of the state: a query such as GL_VIEWPORT writes four, a matrix sixteen.
 inline GLint integerState(GLenum name)
 {
-    GLint value = 0;
-    glGetIntegerv(name, &value);
-    return value;
+    GLint values[16] = {};
+    glGetIntegerv(name, values);
+    return values[0];
 }
