@@ -115,8 +115,10 @@ start_pulseaudio() {
   if [ -n "$record" ]; then
     args+=(--load="module-null-sink sink_name=nullin rate=$record_rate format=$record_format channels=$record_channels norewinds=1")
   fi
+  # Above the programs it serves where it may be (as a system's sound server runs), so that a
+  # test's busy threads starve the program rather than the sink; as it is elsewhere.
   XDG_RUNTIME_DIR="$work/pulse/runtime" PULSE_RUNTIME_PATH="$work/pulse/runtime" \
-    HOME="$work/pulse/home" pulseaudio "${args[@]}" </dev/null >/dev/null 2>&1 &
+    HOME="$work/pulse/home" nice -n -10 pulseaudio "${args[@]}" </dev/null >/dev/null 2>&1 &
   pulse_pid=$!
   # The clients: this server only, never one they would start themselves.
   printf 'autospawn = no\n' >"$work/pulse/client.conf"

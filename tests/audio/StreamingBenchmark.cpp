@@ -3,7 +3,8 @@
 // the main thread draws to a window as fast as it can. Every frame of the file carries its own
 // index (the left channel its low 16 bits, the right one more than the rest), so the captured
 // output tells frame by frame whether something went missing, came twice or was cut by a
-// silence. Prints the gaps and discontinuities found, and what the other threads got done.
+// silence; the recording of the sink's monitor shows the silences at the sink itself. Prints the
+// gaps and discontinuities found, and what the other threads got done.
 #include "CaptureTail.hpp"
 #include "audio/Mixer.hpp"
 #include "audio/StreamQueue.hpp"
@@ -19,6 +20,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -158,6 +160,62 @@ Findings examine(const std::vector<float>& samples, unsigned int channels)
     return found;
 }
 
+// Silences inside the music at the sink itself, in the recording of the paced sink's monitor
+// (16-bit stereo): what the file plugin's capture, taken before the sink, cannot show, such as
+// ALSA running dry behind Wine. A silence counts from 8 frames on (no frame of the music is
+// silent, but a conversion to 16 bits may round a frame's two samples to zero now and then).
+struct MonitorGaps
+{
+    bool read = false;
+    std::size_t gaps = 0;
+    std::size_t silentFrames = 0;
+    std::vector<double> starts; // the first few, in seconds from the music's start
+};
+
+MonitorGaps examineMonitor(const std::string& path)
+{
+    MonitorGaps found;
+    std::FILE* file = path.empty() ? nullptr : std::fopen(path.c_str(), "rb");
+    if (file == nullptr)
+        return found;
+    std::vector<std::int16_t> samples;
+    std::int16_t block[8192];
+    std::size_t count;
+    while ((count = std::fread(block, sizeof(block[0]), 8192, file)) > 0)
+        samples.insert(samples.end(), block, block + count);
+    std::fclose(file);
+    found.read = true;
+    const std::size_t frames = samples.size() / 2;
+    auto silent = [&](std::size_t f)
+    {
+        return samples[2 * f] == 0 && samples[2 * f + 1] == 0;
+    };
+    std::size_t first = 0;
+    while (first < frames && silent(first))
+        ++first;
+    std::size_t end = frames;
+    while (end > first && silent(end - 1))
+        --end;
+    std::size_t run = 0;
+    for (std::size_t f = first; f <= end; ++f)
+    {
+        if (f < end && silent(f))
+        {
+            ++run;
+            continue;
+        }
+        if (run >= 8)
+        {
+            ++found.gaps;
+            found.silentFrames += run;
+            if (found.starts.size() < 8)
+                found.starts.push_back(static_cast<double>(f - run - first) / Rate);
+        }
+        run = 0;
+    }
+    return found;
+}
+
 // Draws a few hundred moving shapes a frame; returns the frames drawn.
 long long drawFor(zk::RenderWindow& window, double seconds, const std::atomic<bool>& playing)
 {
@@ -260,6 +318,7 @@ int main()
         return 1;
     }
     const Findings found = examine(captured.floatSamples(), captured.channelCount());
+    const MonitorGaps atSink = examineMonitor(CapturedAudio::monitorPath());
     unsigned long long totalSpins = 0;
     for (const unsigned long long count : spins)
         totalSpins += count;
@@ -278,13 +337,23 @@ int main()
     std::printf("  gaps of silence %zu (%zu frames), discontinuities %zu, frames of no index "
                 "%zu\n",
                 found.gaps, found.silentFrames, found.jumps, found.unreadable);
+    if (atSink.read)
+    {
+        std::printf("  at the sink (its monitor's recording): gaps of silence %zu (%zu frames)",
+                    atSink.gaps, atSink.silentFrames);
+        for (std::size_t i = 0; i < atSink.starts.size(); ++i)
+            std::printf("%s%.3f s", i == 0 ? ", from " : ", ", atSink.starts[i]);
+        std::printf("\n");
+    }
+    else
+        std::printf("  the sink's monitor was not recorded: no gap count at the sink\n");
     std::printf("  the main thread drew %lld frames (%.1f a second); each busy thread ran %.0f "
                 "rounds of 10 000 square roots a second\n",
                 drawn, static_cast<double>(drawn) / seconds,
                 static_cast<double>(totalSpins) / seconds / BusyThreads);
     std::printf("headline: %.0f s of music under %d busy threads and drawing: %zu gaps, %zu "
-                "discontinuities (%.1f frames a second drawn)\n",
-                played, BusyThreads, found.gaps, found.jumps + found.unreadable,
+                "discontinuities, %zu gaps at the sink (%.1f frames a second drawn)\n",
+                played, BusyThreads, found.gaps, found.jumps + found.unreadable, atSink.gaps,
                 static_cast<double>(drawn) / seconds);
     return 0;
 }
