@@ -22,6 +22,7 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace
@@ -112,6 +113,19 @@ long long indexOf(float left, float right)
     return index < FileFrames ? index : -1;
 }
 
+// The frames from the first that is not silent to the last, as [first, end).
+template <typename Silent>
+std::pair<std::size_t, std::size_t> musicBounds(std::size_t frames, const Silent& silent)
+{
+    std::size_t first = 0;
+    while (first < frames && silent(first))
+        ++first;
+    std::size_t end = frames;
+    while (end > first && silent(end - 1))
+        --end;
+    return {first, end};
+}
+
 Findings examine(const std::vector<float>& samples, unsigned int channels)
 {
     Findings found;
@@ -123,12 +137,7 @@ Findings examine(const std::vector<float>& samples, unsigned int channels)
                 return false;
         return true;
     };
-    std::size_t first = 0;
-    while (first < frames && silent(first))
-        ++first;
-    std::size_t end = frames;
-    while (end > first && silent(end - 1))
-        --end;
+    const auto [first, end] = musicBounds(frames, silent);
     found.frames = frames;
     found.leading = first;
     found.framesPlayed = end - first;
@@ -190,12 +199,7 @@ MonitorGaps examineMonitor(const std::string& path)
     {
         return samples[2 * f] == 0 && samples[2 * f + 1] == 0;
     };
-    std::size_t first = 0;
-    while (first < frames && silent(first))
-        ++first;
-    std::size_t end = frames;
-    while (end > first && silent(end - 1))
-        --end;
+    const auto [first, end] = musicBounds(frames, silent);
     std::size_t run = 0;
     for (std::size_t f = first; f <= end; ++f)
     {
