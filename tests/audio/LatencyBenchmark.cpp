@@ -151,9 +151,10 @@ std::vector<double> timeProbe(const std::vector<std::int16_t>& samples)
             break;
         while (!monitor.readSound() && millisecondsSince(start) < 2000)
             SwitchToThread();
-        if (millisecondsSince(start) >= 2000)
+        const double lag = millisecondsSince(start);
+        if (lag >= 2000)
             break;
-        lags.push_back(millisecondsSince(start));
+        lags.push_back(lag);
         const std::int64_t ended = zk::bench::counterNow();
         while (!monitor.readSilence(0.05) && millisecondsSince(ended) < 2000)
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -170,8 +171,8 @@ std::vector<double> timeProbe(const std::vector<std::int16_t>& samples)
 }
 
 // The hand-written side: an event-driven shared-mode stream of the default device at its mix
-// format in 32-bit float, its buffer the smallest the system allows, filled at each wake with
-// silence or, once asked, the click.
+// format in 32-bit float, its buffer the smallest the system allows, topped up at each wake to
+// two periods queued with silence or, once asked, the click.
 class PlainStream
 {
 public:
