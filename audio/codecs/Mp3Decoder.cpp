@@ -1,7 +1,9 @@
 // MP3 (and MPEG layer 1 and 2) files through libmpg123, reading the byte source with its reader
 // replaced, in builds made with ZK_AUDIO_MP3 (mpg123 is LGPL); elsewhere they are refused. The
 // whole file is scanned when opened, so that the length is exact and seeking lands on the frame
-// (gapless: the encoder's delay and padding are left out). A stream that changes its format
+// (gapless: the encoder's delay and padding are left out). A damaged stream can hold frames that
+// the scan's seek index places wrongly: once a seek lands elsewhere or decoding ends before the
+// length, that stream is sought by decoding from its start. A stream that changes its format
 // midway is refused.
 #include "codecs/SoundDecoder.hpp"
 #include "codecs/SoundMessages.hpp"
@@ -11,6 +13,7 @@
 #include <mpg123.h>
 
 #include <cstring>
+#include <vector>
 
 namespace zk::priv
 {
@@ -102,6 +105,69 @@ public:
 
     std::uint64_t read(std::int16_t* samples, std::uint64_t frameCount) override
     {
+        std::uint64_t done = decode(samples, frameCount);
+        const bool endedEarly = done < frameCount && m_position + done < m_info.frameCount;
+        if (endedEarly && !m_seekByDecoding && failure().empty())
+        {
+            m_seekByDecoding = true;
+            if (seekByDecoding(m_position + done))
+                done += decode(samples + done * m_info.channelCount, frameCount - done);
+            else
+                return 0;
+        }
+        m_position += done;
+        return done;
+    }
+
+    bool seek(std::uint64_t frame) override
+    {
+        if (!m_seekByDecoding)
+        {
+            const off_t reached = mpg123_seek(m_handle, static_cast<off_t>(frame), SEEK_SET);
+            if (reached < 0)
+            {
+                fail(mpg123Reason(mpg123_errcode(m_handle)));
+                return false;
+            }
+            if (static_cast<std::uint64_t>(reached) == frame)
+            {
+                m_position = frame;
+                return true;
+            }
+            m_seekByDecoding = true;
+        }
+        return seekByDecoding(frame);
+    }
+
+private:
+    // Goes back to the first frame and decodes up to `frame`, for streams whose index misleads.
+    bool seekByDecoding(std::uint64_t frame)
+    {
+        if (mpg123_seek(m_handle, 0, SEEK_SET) != 0)
+        {
+            fail(mpg123Reason(mpg123_errcode(m_handle)));
+            return false;
+        }
+        m_position = 0;
+        std::vector<std::int16_t> skipped(4096 * std::size_t{m_info.channelCount});
+        while (m_position < frame)
+        {
+            const std::uint64_t count =
+                decode(skipped.data(), std::min<std::uint64_t>(frame - m_position, 4096));
+            if (count == 0)
+            {
+                if (failure().empty())
+                    fail("Invalid MP3 file (it ends before its length)");
+                return false;
+            }
+            m_position += count;
+        }
+        return true;
+    }
+
+    // Decodes up to `frameCount` frames from where mpg123 stands.
+    std::uint64_t decode(std::int16_t* samples, std::uint64_t frameCount)
+    {
         const std::size_t frameBytes = 2 * std::size_t{m_info.channelCount};
         std::uint64_t done = 0;
         while (done < frameCount)
@@ -138,19 +204,9 @@ public:
         return done;
     }
 
-    bool seek(std::uint64_t frame) override
-    {
-        const off_t reached = mpg123_seek(m_handle, static_cast<off_t>(frame), SEEK_SET);
-        if (reached < 0)
-        {
-            fail(mpg123Reason(mpg123_errcode(m_handle)));
-            return false;
-        }
-        return true;
-    }
-
-private:
     mpg123_handle* m_handle = nullptr;
+    std::uint64_t m_position = 0;
+    bool m_seekByDecoding = false;
 };
 
 } // namespace
