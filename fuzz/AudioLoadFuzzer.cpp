@@ -6,10 +6,13 @@
 // loads as its first bytes do from memory, and one that announces more fails or loads as memory
 // does. A sound that loads is then read again frame by frame, in pieces of varying length and
 // from a sought frame, which must give the same samples for the lossless formats and as many
-// frames for every format.
+// frames for every format. MP3 files are compared by their shape alone: libmpg123 decodes some
+// damaged layer III frames from bytes of its own buffer that it never wrote (inside its
+// allocation, so no sanitizer sees it), and their samples can differ from one decode to the next.
 #include "FuzzStream.hpp"
 #include "FuzzSupport.hpp"
 
+#include "audio/codecs/SoundDecoder.hpp"
 #include "audio/codecs/SoundFileReader.hpp"
 #include "audio/codecs/SoundFiles.hpp"
 
@@ -30,6 +33,9 @@ using zk::fuzz::require;
 using zk::priv::DecodedSound;
 
 zk::fuzz::MessageCounter* messages = nullptr;
+
+// Whether the input's samples come out the same on every decode (all but MP3).
+bool samplesRepeat = true;
 
 using zk::fuzz::FuzzStream;
 
@@ -69,8 +75,9 @@ DecodedSound checked(DecodedSound sound, bool succeeded)
 
 bool same(const DecodedSound& a, const DecodedSound& b)
 {
-    return a.samples == b.samples && a.channelCount == b.channelCount &&
-           a.sampleRate == b.sampleRate;
+    const bool sameSamples =
+        samplesRepeat ? a.samples == b.samples : a.samples.size() == b.samples.size();
+    return sameSamples && a.channelCount == b.channelCount && a.sampleRate == b.sampleRate;
 }
 
 DecodedSound loadFromMemory(const std::uint8_t* data, std::size_t size)
@@ -191,6 +198,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     messages->take();
+    samplesRepeat = zk::priv::sniffSoundFormat(data, std::min<std::size_t>(size, 64)) !=
+                    zk::priv::SoundFormat::Mp3;
     const DecodedSound fromMemory = loadFromMemory(data, size);
     require(same(fromMemory, loadFromFile(data, size)), "memory and file give the same result");
 
