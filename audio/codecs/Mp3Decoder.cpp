@@ -2,9 +2,9 @@
 // replaced, in builds made with ZK_AUDIO_MP3 (mpg123 is LGPL); elsewhere they are refused. The
 // whole file is scanned when opened, so that the length is exact and seeking lands on the frame
 // (gapless: the encoder's delay and padding are left out). A damaged stream can hold frames that
-// the scan's seek index places wrongly: once a seek lands elsewhere or decoding ends before the
-// length, that stream is sought by decoding from its start. A stream that changes its format
-// midway is refused.
+// the scan's seek index places wrongly: once a seek lands elsewhere, or decoding after a seek
+// stops before the length, that stream is sought by decoding from its start. A stream that changes
+// its format midway is refused.
 #include "codecs/SoundDecoder.hpp"
 #include "codecs/SoundMessages.hpp"
 
@@ -105,17 +105,24 @@ public:
 
     std::uint64_t read(std::int16_t* samples, std::uint64_t frameCount) override
     {
-        std::uint64_t done = decode(samples, frameCount);
-        const bool endedEarly = done < frameCount && m_position + done < m_info.frameCount;
-        if (endedEarly && !m_seekByDecoding && failure().empty())
-        {
-            m_seekByDecoding = true;
-            if (seekByDecoding(m_position + done))
-                done += decode(samples + done * m_info.channelCount, frameCount - done);
-            else
-                return 0;
-        }
+        std::string problem;
+        std::uint64_t done = decode(samples, frameCount, problem);
         m_position += done;
+        // Decoding that stops short of the length after a seek through the index was misled.
+        if (done < frameCount && m_position < m_info.frameCount && m_afterIndexSeek &&
+            !source().hasFailed())
+        {
+            problem.clear();
+            if (seekByDecoding(m_position, problem))
+            {
+                const std::uint64_t more =
+                    decode(samples + done * m_info.channelCount, frameCount - done, problem);
+                m_position += more;
+                done += more;
+            }
+        }
+        if (!problem.empty())
+            fail(problem);
         return done;
     }
 
@@ -132,32 +139,41 @@ public:
             if (static_cast<std::uint64_t>(reached) == frame)
             {
                 m_position = frame;
+                m_afterIndexSeek = true;
                 return true;
             }
-            m_seekByDecoding = true;
         }
-        return seekByDecoding(frame);
+        std::string problem;
+        if (!seekByDecoding(frame, problem))
+        {
+            fail(problem);
+            return false;
+        }
+        return true;
     }
 
 private:
-    // Goes back to the first frame and decodes up to `frame`, for streams whose index misleads.
-    bool seekByDecoding(std::uint64_t frame)
+    // Goes back to the first frame and decodes up to `frame`; the stream is sought this way from
+    // then on, as its index misleads.
+    bool seekByDecoding(std::uint64_t frame, std::string& problem)
     {
+        m_seekByDecoding = true;
+        m_afterIndexSeek = false;
+        m_position = 0;
         if (mpg123_seek(m_handle, 0, SEEK_SET) != 0)
         {
-            fail(mpg123Reason(mpg123_errcode(m_handle)));
+            problem = mpg123Reason(mpg123_errcode(m_handle));
             return false;
         }
-        m_position = 0;
         std::vector<std::int16_t> skipped(4096 * std::size_t{m_info.channelCount});
         while (m_position < frame)
         {
             const std::uint64_t count =
-                decode(skipped.data(), std::min<std::uint64_t>(frame - m_position, 4096));
+                decode(skipped.data(), std::min<std::uint64_t>(frame - m_position, 4096), problem);
             if (count == 0)
             {
-                if (failure().empty())
-                    fail("Invalid MP3 file (it ends before its length)");
+                if (problem.empty())
+                    problem = "Invalid MP3 file (it ends before its length)";
                 return false;
             }
             m_position += count;
@@ -165,8 +181,9 @@ private:
         return true;
     }
 
-    // Decodes up to `frameCount` frames from where mpg123 stands.
-    std::uint64_t decode(std::int16_t* samples, std::uint64_t frameCount)
+    // Decodes up to `frameCount` frames from where mpg123 stands; `problem` says why it stopped
+    // early, when it was not the end of the data.
+    std::uint64_t decode(std::int16_t* samples, std::uint64_t frameCount, std::string& problem)
     {
         const std::size_t frameBytes = 2 * std::size_t{m_info.channelCount};
         std::uint64_t done = 0;
@@ -188,14 +205,14 @@ private:
                 if (static_cast<unsigned int>(rate) != m_info.sampleRate ||
                     static_cast<unsigned int>(channels) != m_info.channelCount)
                 {
-                    fail("The MP3 file changes its channel count or rate");
+                    problem = "The MP3 file changes its channel count or rate";
                     break;
                 }
                 continue;
             }
             if (error != MPG123_OK)
             {
-                fail(mpg123Reason(error));
+                problem = mpg123Reason(error);
                 break;
             }
             if (bytes == 0)
@@ -207,6 +224,7 @@ private:
     mpg123_handle* m_handle = nullptr;
     std::uint64_t m_position = 0;
     bool m_seekByDecoding = false;
+    bool m_afterIndexSeek = false;
 };
 
 } // namespace
