@@ -1,6 +1,7 @@
 #include "win32/WasapiOutput.hpp"
 
 #include "Mixer.hpp"
+#include "OutputQueue.hpp"
 #include "win32/CoreAudio.hpp"
 
 #include <vector>
@@ -10,7 +11,7 @@ namespace zk::priv
 namespace
 {
 
-// The device's buffer holds 20 ms: room for the thread to wake late now and then without a gap.
+// The device's buffer holds 20 ms or more, of which OutputQueue decides how much is kept filled.
 constexpr REFERENCE_TIME OutputBufferDuration = 200000;
 
 // Tells the output when the default render device changes or its device goes away. The system
@@ -109,18 +110,23 @@ public:
             return fail(failure, "the device cannot be fed", result);
         m_channelCount = format.Format.nChannels;
         m_sampleRate = format.Format.nSamplesPerSec;
+        REFERENCE_TIME period = 0;
+        if (FAILED(m_client->GetDevicePeriod(&period, nullptr)) || period < 0)
+            period = 0;
+        m_queue =
+            OutputQueue(static_cast<UINT32>(period * m_sampleRate / 10000000), m_bufferFrames);
         return true;
     }
 
     bool start() { return SUCCEEDED(m_client->Start()); }
 
-    // Mixes as many frames as the device has room for; false when the device has gone.
+    // Mixes what the queue asks for; false when the device has gone.
     bool feed(Mixer& mixer)
     {
         UINT32 padding = 0;
         if (FAILED(m_client->GetCurrentPadding(&padding)))
             return false;
-        const UINT32 frames = m_bufferFrames - padding;
+        const UINT32 frames = m_queue.framesToMix(padding);
         if (frames == 0)
             return true;
         BYTE* data = nullptr;
@@ -164,6 +170,7 @@ private:
     ComRef<IAudioClient> m_client;
     ComRef<IAudioRenderClient> m_render;
     UINT32 m_bufferFrames = 0;
+    OutputQueue m_queue{0, 0};
     unsigned int m_channelCount = 0;
     unsigned int m_sampleRate = 0;
     std::wstring m_deviceId;
