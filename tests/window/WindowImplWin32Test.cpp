@@ -218,14 +218,19 @@ TEST(WindowImplWin32, KeyModifiersAreReadWhenTheMessageIsHandled)
     input.type = INPUT_KEYBOARD;
     input.ki.wVk = VK_LSHIFT;
     ASSERT_EQ(SendInput(1, &input, sizeof(INPUT)), 1u);
-    drain(*window);
+    // The key's state changes when its own message has come through the pump.
+    const auto endsWith = [](const std::vector<Event>& events, Event::Kind kind)
+    {
+        return !events.empty() && events.back().kind == kind;
+    };
+    ASSERT_TRUE(endsWith(drainUntil(*window, Event::KeyDown), Event::KeyDown));
 
     SendMessageW(handle, WM_KEYDOWN, 'B', keyFlags(0x30));
     std::vector<Event> events = drain(*window);
 
     input.ki.dwFlags = KEYEVENTF_KEYUP;
     SendInput(1, &input, sizeof(INPUT));
-    drain(*window);
+    ASSERT_TRUE(endsWith(drainUntil(*window, Event::KeyUp), Event::KeyUp));
     SendMessageW(handle, WM_KEYDOWN, 'B', keyFlags(0x30));
     const std::vector<Event> released = drain(*window);
 
