@@ -142,6 +142,32 @@ TEST(Mp3Decoder, SeeksLandOnTheirFrame)
     }
 }
 
+// Damaged files whose seek index misleads mpg123 (a seek that lands elsewhere, decoding that
+// stops short after a seek) still read from every frame to their end, saying nothing.
+TEST(Mp3Decoder, DamagedFilesReadFromEverySoughtFrameToTheirEnd)
+{
+    for (const char* name : {"mp3-misleading-seek-index.mp3", "mp3-error-after-a-seek.mp3"})
+    {
+        SCOPED_TRACE(name);
+        const Bytes file = readBytes(std::string(ZK_TEST_FUZZ_REGRESSIONS) + name);
+        ASSERT_FALSE(file.empty());
+        zk::priv::SoundFileReader reader;
+        ASSERT_TRUE(reader.openFromMemory(file.data(), file.size()));
+        const std::uint64_t frames = reader.getInfo().frameCount;
+        std::vector<std::int16_t> read(frames * reader.getInfo().channelCount);
+        StderrCapture capture;
+        // From the last frame back to the first, 97 frames apart.
+        for (std::uint64_t back = 0; back < frames; back += 97)
+        {
+            const std::uint64_t target = frames - 1 - back;
+            SCOPED_TRACE(target);
+            ASSERT_TRUE(reader.seek(target));
+            EXPECT_EQ(reader.read(read.data(), frames - target), frames - target);
+        }
+        EXPECT_EQ(capture.take(), "");
+    }
+}
+
 #else
 
 // Without ZK_AUDIO_MP3 an MP3 file is refused, saying why.
