@@ -9,8 +9,11 @@ find_program(ZK_BASH bash DOC "bash, which runs the fixture tools")
 
 # zk_add_sound_fixtures(<test program>)
 # Makes the MP3 files before the program is built and tells it so (ZK_TEST_MP3_FILES); without
-# LAME the program is told nothing and its MP3 tests say they were skipped.
+# LAME the program is told nothing and its MP3 tests say they were skipped. The damaged MP3 files
+# the fuzzer found are read where they are committed (ZK_TEST_FUZZ_REGRESSIONS).
 function(zk_add_sound_fixtures program)
+  target_compile_definitions(${program} PRIVATE
+    ZK_TEST_FUZZ_REGRESSIONS="${ZK_SOUND_DATA_ROOT}/fuzz/regressions/audio-load/")
   if(NOT ZK_LAME OR NOT ZK_BASH)
     message(WARNING "LAME and bash are needed to make the MP3 test files; without them the MP3 "
                     "decoding tests are skipped")
