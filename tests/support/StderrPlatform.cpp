@@ -1,5 +1,7 @@
 #include "support/StderrPlatform.hpp"
 
+#include "support/ChildProcess.hpp"
+
 #include <windows.h>
 
 #include <fcntl.h>
@@ -22,20 +24,6 @@ void closeHandle(std::intptr_t& value)
     if (handleOf(value) != INVALID_HANDLE_VALUE)
         CloseHandle(handleOf(value));
     value = valueOf(INVALID_HANDLE_VALUE);
-}
-
-// The folder of this test program, where the helper programs are built too.
-std::wstring programFolder()
-{
-    wchar_t path[MAX_PATH];
-    const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
-    std::wstring folder(path, length);
-    return folder.substr(0, folder.find_last_of(L"\\/") + 1);
-}
-
-std::wstring widened(const std::string& text)
-{
-    return std::wstring(text.begin(), text.end());
 }
 } // namespace
 
@@ -154,17 +142,8 @@ void closePieceChannel(PieceChannel& channel)
 bool runProgram(const std::string& name, const std::string& argument, PieceChannel& channel,
                 int& exitCode)
 {
-    const std::wstring program = programFolder() + widened(name) + L".exe";
-    std::wstring commandLine = L"\"" + program + L"\" " + widened(argument);
-    STARTUPINFOW startup = {};
-    startup.cb = sizeof(startup);
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-    startup.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
-    startup.hStdError = handleOf(channel.writer);
-    PROCESS_INFORMATION process = {};
-    if (!CreateProcessW(program.c_str(), &commandLine[0], nullptr, nullptr, TRUE, 0, nullptr,
-                        nullptr, &startup, &process))
+    PROCESS_INFORMATION process;
+    if (!startBesideProgram(name, argument, handleOf(channel.writer), process))
         return false;
     WaitForSingleObject(process.hProcess, 60000);
     DWORD code = 1;
