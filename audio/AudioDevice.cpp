@@ -18,6 +18,7 @@ struct OutputState
     std::mutex mutex;
     unsigned int users = 0;
     std::unique_ptr<AudioOutput> output;
+    std::atomic<bool> open{false}; // output is set, for uses that find it so without the lock
     std::string deviceName;
 };
 
@@ -30,14 +31,22 @@ OutputState& outputState()
 
 std::atomic<bool> wasapiRefused{false};
 
+void openIfHeld(OutputState& state)
+{
+    if (state.users > 0 && !state.output)
+    {
+        state.output = openAudioOutput(state.deviceName, mixer());
+        state.open.store(true);
+    }
+}
+
 } // namespace
 
 void holdOutput()
 {
     OutputState& state = outputState();
     std::lock_guard<std::mutex> lock(state.mutex);
-    if (state.users++ == 0)
-        state.output = openAudioOutput(state.deviceName, mixer());
+    ++state.users;
 }
 
 void releaseOutput()
@@ -46,7 +55,19 @@ void releaseOutput()
     OutputState& state = outputState();
     std::lock_guard<std::mutex> lock(state.mutex);
     if (--state.users == 0)
+    {
         closing = std::move(state.output);
+        state.open.store(false);
+    }
+}
+
+void useOutput()
+{
+    OutputState& state = outputState();
+    if (state.open.load())
+        return;
+    std::lock_guard<std::mutex> lock(state.mutex);
+    openIfHeld(state);
 }
 
 bool isOutputOpen()
@@ -60,6 +81,7 @@ OutputFormat getOutputFormat()
 {
     OutputState& state = outputState();
     std::lock_guard<std::mutex> lock(state.mutex);
+    openIfHeld(state);
     return state.output ? state.output->getFormat() : OutputFormat();
 }
 

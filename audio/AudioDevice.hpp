@@ -36,14 +36,18 @@ std::unique_ptr<AudioOutput> openAudioOutput(const std::string& deviceName, Mixe
 std::vector<std::string> listOutputDevices();
 std::string getDefaultOutputDevice();
 
-// Every audio object holds the output open from its construction to its destruction: the first
-// one opens it, the last one to go closes it.
+// Every audio object holds the output from its construction to its destruction. The output opens
+// at the first use while one is held (a source played, the format asked) and closes when the
+// last one goes. Opening waits for the output's thread, so it is never done at construction:
+// audio objects may be built where no thread can start yet, as in a library's statics while the
+// library loads.
 ZK_AUDIO_INTERNAL void holdOutput();
 ZK_AUDIO_INTERNAL void releaseOutput();
+ZK_AUDIO_INTERNAL void useOutput();
 
-// What the library's test programs ask: whether the output is open, its format (zeros when it
-// is closed) and the interface it plays through; and a way to make WASAPI fail to open, so that
-// the waveOut path runs.
+// What the library's test programs ask: whether the output is open, its format (a use: zeros
+// when no object holds the output) and the interface it plays through; and a way to make WASAPI
+// fail to open, so that the waveOut path runs.
 ZK_AUDIO_INTERNAL bool isOutputOpen();
 ZK_AUDIO_INTERNAL OutputFormat getOutputFormat();
 ZK_AUDIO_INTERNAL std::string getOutputInterfaceName();

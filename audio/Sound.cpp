@@ -1,6 +1,7 @@
 #include <zk/Sound.hpp>
 #include <zk/SoundBuffer.hpp>
 
+#include "AudioDevice.hpp"
 #include "Mixer.hpp"
 #include "MixRules.hpp"
 
@@ -60,8 +61,10 @@ Sound::~Sound()
 
 void Sound::play()
 {
-    if (m_buffer != nullptr && getVoice() != nullptr)
-        getVoice()->status.store(static_cast<int>(VoiceStatus::Playing));
+    if (m_buffer == nullptr || getVoice() == nullptr)
+        return;
+    priv::useOutput();
+    getVoice()->status.store(static_cast<int>(VoiceStatus::Playing));
 }
 
 void Sound::pause()

@@ -1,5 +1,6 @@
 #include <zk/SoundStream.hpp>
 
+#include "AudioDevice.hpp"
 #include "Mixer.hpp"
 #include "MixRules.hpp"
 #include "SoundLimits.hpp"
@@ -69,6 +70,7 @@ void SoundStream::play()
     const auto status = static_cast<VoiceStatus>(voice->status.load());
     if (status == VoiceStatus::Playing)
         return;
+    priv::useOutput();
     if (status == VoiceStatus::Paused)
         voice->status.store(static_cast<int>(VoiceStatus::Playing));
     else

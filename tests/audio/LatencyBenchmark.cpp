@@ -19,6 +19,7 @@
 //
 // Prints the medians and quartiles over the plays.
 #include "CaptureTail.hpp"
+#include "AudioDevice.hpp"
 #include "support/BenchmarkTiming.hpp"
 #include "win32/CoreAudio.hpp"
 
@@ -289,11 +290,16 @@ int main()
     if (probe.empty())
         return 1;
     Latencies library;
+    double openingMilliseconds = 0;
     {
         zk::SoundBuffer buffer;
         if (!buffer.loadFromSamples(samples.data(), samples.size(), 1, Rate))
             return 1;
         zk::Sound sound(buffer);
+        // What the first play() adds once: opening the output.
+        const std::int64_t opening = zk::bench::counterNow();
+        zk::priv::useOutput();
+        openingMilliseconds = millisecondsSince(opening);
         library = timePlays(
             "the library",
             [&]
@@ -334,6 +340,7 @@ int main()
                 "%u Hz:\n",
                 Plays, ClickFrames * 1000 / Rate, Rate);
     printSpread("the library's Sound", library.atSink);
+    std::printf("  (the first play() opens the output: %.2f ms more, once)\n", openingMilliseconds);
     char what[64];
     std::snprintf(what, sizeof(what), "hand-written WASAPI (%u)", plainQueue);
     printSpread(what, plain.atSink);

@@ -21,9 +21,9 @@ void expectNoiseBitExact(const char* interfaceName)
     std::vector<std::int16_t> samples;
     {
         zk::Sound sound;
+        const zk::priv::OutputFormat format = zk::priv::getOutputFormat();
         ASSERT_TRUE(zk::priv::isOutputOpen());
         EXPECT_EQ(zk::priv::getOutputInterfaceName(), interfaceName);
-        const zk::priv::OutputFormat format = zk::priv::getOutputFormat();
         ASSERT_EQ(format.channelCount, 2u);
         samples = audiotest::noise(format.sampleRate / 5 * 2, 7);
         zk::SoundBuffer buffer;
@@ -41,11 +41,18 @@ void expectNoiseBitExact(const char* interfaceName)
         ASSERT_EQ(played.samples[runs[0].first * 2 + i], samples[i] / 32768.f) << "sample " << i;
 }
 
-TEST(SoundOutput, OpensWithTheFirstSourceAndClosesWithTheLast)
+TEST(SoundOutput, OpensAtTheFirstPlayAndClosesWithTheLastSource)
 {
     EXPECT_FALSE(zk::priv::isOutputOpen());
     {
         zk::Sound first;
+        zk::Music music;
+        EXPECT_FALSE(zk::priv::isOutputOpen());
+        zk::SoundBuffer buffer;
+        const std::vector<std::int16_t> samples = audiotest::noise(480, 3);
+        ASSERT_TRUE(buffer.loadFromSamples(samples.data(), samples.size(), 1, 48000));
+        first.setBuffer(buffer);
+        first.play();
         EXPECT_TRUE(zk::priv::isOutputOpen());
         {
             const zk::Sound second;
@@ -87,12 +94,14 @@ TEST(SoundOutput, WaveOutPlaysWhenWasapiDoesNotOpen)
         StderrCapture capture;
         {
             const zk::Sound sound;
+            zk::priv::useOutput();
         }
         EXPECT_EQ(capture.take(), "Failed to open the audio output through WASAPI (it is turned "
                                   "off); playing through waveOut instead\n");
         // Said once only.
         {
             const zk::Sound sound;
+            zk::priv::useOutput();
         }
         EXPECT_EQ(capture.take(), "");
     }
