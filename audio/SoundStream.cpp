@@ -208,9 +208,10 @@ bool SoundStream::fillBlock(bool& ended)
         return false;
     const std::size_t capacity = block->samples.size() / m_channelCount;
     std::size_t filled = 0;
+    bool waiting = false;
     block->firstFrame = m_nextFrame;
     block->last = false;
-    while (filled < capacity)
+    while (filled < capacity && !waiting)
     {
         if (m_pending.sampleCount > 0)
         {
@@ -232,6 +233,8 @@ bool SoundStream::fillBlock(bool& ended)
             m_dataEnded = !onGetData(chunk);
             if (chunk.samples != nullptr && chunk.sampleCount >= m_channelCount)
                 m_pending = chunk;
+            else
+                waiting = !m_dataEnded; // no samples yet: asked again at the next try
             continue;
         }
         const std::int64_t loopFrame = m_loop.load() ? onLoop() : -1;
@@ -248,6 +251,8 @@ bool SoundStream::fillBlock(bool& ended)
             break;
         block->firstFrame = m_nextFrame;
     }
+    if (waiting && filled == 0)
+        return false;
     block->frameCount = filled;
     m_queue->push();
     return true;

@@ -92,7 +92,9 @@ protected:
     bool initialize(unsigned int channelCount, unsigned int sampleRate);
 
     /// Gives the next samples, on the stream's thread. The chunk's samples must stay valid
-    /// until the next call.
+    /// until the next call. A stream with no samples yet (a network voice between packets)
+    /// leaves the chunk empty and returns true: it plays silence meanwhile and is asked again
+    /// a few milliseconds later.
     /// \param data Set to the samples.
     /// \return False when these are the last samples (the data ends, or failed).
     virtual bool onGetData(Chunk& data) = 0;

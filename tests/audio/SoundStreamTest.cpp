@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 namespace
@@ -83,6 +84,61 @@ TEST(SoundStream, ASubclassesSamplesPlayBitExactAcrossChunksAndBlocks)
     ASSERT_EQ(runs.size(), 1u);
     ASSERT_EQ(runs[0].second - runs[0].first, 20000u);
     expectFrames(played, runs[0].first, samples, 0, 20000);
+}
+
+// Has no samples (an empty chunk, more to come) until they arrive, as a network voice between
+// packets; then hands them out like SequenceStream.
+class WaitingStream : public SequenceStream
+{
+public:
+    using SequenceStream::SequenceStream;
+    ~WaitingStream() override { stop(); }
+
+    void arrive() { m_arrived.store(true); }
+    std::size_t emptyChunks() const { return m_emptyChunks.load(); }
+
+protected:
+    bool onGetData(Chunk& data) override
+    {
+        if (m_arrived.load())
+            return SequenceStream::onGetData(data);
+        m_emptyChunks.fetch_add(1);
+        return true;
+    }
+
+private:
+    std::atomic<bool> m_arrived{false};
+    std::atomic<std::size_t> m_emptyChunks{0};
+};
+
+TEST(SoundStream, AStreamWithNoSamplesYetPlaysSilenceUntilTheyComeThenPlaysThemAll)
+{
+    const std::vector<std::int16_t> samples = audiotest::noise(2 * 6000, 5);
+    {
+        zk::Sound opener;
+        WaitingStream stream(samples, 2, outputRate());
+        stream.play();
+        EXPECT_EQ(stream.getStatus(), zk::SoundSource::Status::Playing);
+        audiotest::pause(100);
+        EXPECT_EQ(stream.getStatus(), zk::SoundSource::Status::Playing);
+        // Asked again now and then, not in a busy loop: about every 5 ms.
+        EXPECT_GT(stream.emptyChunks(), 2u);
+        EXPECT_LT(stream.emptyChunks(), 1000u);
+        stream.arrive();
+        ASSERT_TRUE(audiotest::waitUntilStopped(stream));
+
+        // One that never has any stops when asked.
+        WaitingStream silent(samples, 2, outputRate());
+        silent.play();
+        audiotest::pause(30);
+        silent.stop();
+        EXPECT_EQ(silent.getStatus(), zk::SoundSource::Status::Stopped);
+    }
+    const Playback played = audiotest::readPlayback();
+    const auto runs = played.runs();
+    ASSERT_EQ(runs.size(), 1u) << audiotest::describe(runs);
+    ASSERT_EQ(runs[0].second - runs[0].first, 6000u);
+    expectFrames(played, runs[0].first, samples, 0, 6000);
 }
 
 TEST(SoundStream, ALoopingStreamGoesOnFromItsStartWithoutAGap)
