@@ -37,10 +37,10 @@ std::vector<std::string> listOutputDevices();
 std::string getDefaultOutputDevice();
 
 // Every audio object holds the output from its construction to its destruction. The output opens
-// at the first use while one is held (a source played, the format asked) and closes when the
-// last one goes. Opening waits for the output's thread, so it is never done at construction:
-// audio objects may be built where no thread can start yet, as in a library's statics while the
-// library loads.
+// at the first use while one is held (a sound given samples, a music opened, a source played,
+// the format asked) and closes when the last one goes. Opening waits for the output's thread, so it
+// is never done at construction: audio objects may be built where no thread can start yet, as in a
+// library's statics while the library loads.
 ZK_AUDIO_INTERNAL void holdOutput();
 ZK_AUDIO_INTERNAL void releaseOutput();
 ZK_AUDIO_INTERNAL void useOutput();

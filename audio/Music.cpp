@@ -1,5 +1,6 @@
 #include <zk/Music.hpp>
 
+#include "AudioDevice.hpp"
 #include "MixRules.hpp"
 #include "codecs/SoundFileReader.hpp"
 
@@ -62,8 +63,12 @@ bool Music::opened(bool success)
     m_samples.assign(std::max<std::size_t>(info.sampleRate * ChunkMilliseconds / 1000, 64) *
                          info.channelCount,
                      0);
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_loop = Span{0, m_frameCount};
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_loop = Span{0, m_frameCount};
+    }
+    // Something to play: the output opens now rather than at the first play().
+    priv::useOutput();
     return true;
 }
 

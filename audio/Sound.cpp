@@ -96,6 +96,9 @@ void Sound::setBuffer(const SoundBuffer& buffer)
         m_buffer->detach(*this);
     m_buffer = &buffer;
     buffer.attach(*this);
+    // Samples to play: the output opens now rather than at the first play().
+    if (buffer.getSampleCount() > 0)
+        priv::useOutput();
     if (getVoice() != nullptr)
         bindVoice(*getVoice(), m_buffer);
 }

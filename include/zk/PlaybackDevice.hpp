@@ -12,9 +12,10 @@ namespace zk
 /// plays on the system's default device, following it when the user picks another default or
 /// the device goes away, without stopping what plays.
 ///
-/// The output opens at the first play() of a sound, music or stream (once, a matter of tens of
-/// milliseconds) and closes when the last of them goes; making one opens nothing, so they may
-/// live in a library's statics, which are made while the library loads. It plays through WASAPI
+/// The output opens (once, a matter of tens of milliseconds) when a sound is given samples to
+/// play, a music opens its data or a stream first plays, and closes when the last sound, music
+/// or stream goes; making one opens nothing, so they may live in a library's statics, which are
+/// made while the library loads. It plays through WASAPI
 /// in shared mode at the device's own rate and channel count; where WASAPI cannot be opened it
 /// plays through waveOut (stereo, 48 kHz) and says so once on zk::err().
 class ZK_AUDIO_API PlaybackDevice

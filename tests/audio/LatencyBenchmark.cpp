@@ -19,7 +19,6 @@
 //
 // Prints the medians and quartiles over the plays.
 #include "CaptureTail.hpp"
-#include "AudioDevice.hpp"
 #include "support/BenchmarkTiming.hpp"
 #include "win32/CoreAudio.hpp"
 
@@ -295,10 +294,9 @@ int main()
         zk::SoundBuffer buffer;
         if (!buffer.loadFromSamples(samples.data(), samples.size(), 1, Rate))
             return 1;
-        zk::Sound sound(buffer);
-        // What the first play() adds once: opening the output.
+        // Given its samples, the first sound opens the output: what that costs, once.
         const std::int64_t opening = zk::bench::counterNow();
-        zk::priv::useOutput();
+        zk::Sound sound(buffer);
         openingMilliseconds = millisecondsSince(opening);
         library = timePlays(
             "the library",
@@ -340,7 +338,8 @@ int main()
                 "%u Hz:\n",
                 Plays, ClickFrames * 1000 / Rate, Rate);
     printSpread("the library's Sound", library.atSink);
-    std::printf("  (the first play() opens the output: %.2f ms more, once)\n", openingMilliseconds);
+    std::printf("  (the first sound given samples opens the output: %.2f ms, once)\n",
+                openingMilliseconds);
     char what[64];
     std::snprintf(what, sizeof(what), "hand-written WASAPI (%u)", plainQueue);
     printSpread(what, plain.atSink);

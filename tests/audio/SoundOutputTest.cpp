@@ -41,18 +41,19 @@ void expectNoiseBitExact(const char* interfaceName)
         ASSERT_EQ(played.samples[runs[0].first * 2 + i], samples[i] / 32768.f) << "sample " << i;
 }
 
-TEST(SoundOutput, OpensAtTheFirstPlayAndClosesWithTheLastSource)
+TEST(SoundOutput, OpensWhenASoundIsGivenSamplesAndClosesWithTheLastSource)
 {
     EXPECT_FALSE(zk::priv::isOutputOpen());
     {
         zk::Sound first;
         zk::Music music;
+        const zk::SoundBuffer empty;
+        first.setBuffer(empty);
         EXPECT_FALSE(zk::priv::isOutputOpen());
         zk::SoundBuffer buffer;
         const std::vector<std::int16_t> samples = audiotest::noise(480, 3);
         ASSERT_TRUE(buffer.loadFromSamples(samples.data(), samples.size(), 1, 48000));
         first.setBuffer(buffer);
-        first.play();
         EXPECT_TRUE(zk::priv::isOutputOpen());
         {
             const zk::Sound second;
