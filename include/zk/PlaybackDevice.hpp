@@ -15,9 +15,9 @@ namespace zk
 /// The output opens (once, a matter of tens of milliseconds) when a sound is given samples to
 /// play, a music opens its data or a stream first plays, and closes when the last sound, music
 /// or stream goes; making one opens nothing, so they may live in a library's statics, which are
-/// made while the library loads. It plays through WASAPI
-/// in shared mode at the device's own rate and channel count; where WASAPI cannot be opened it
-/// plays through waveOut (stereo, 48 kHz) and says so once on zk::err().
+/// made while the library loads. It plays through WASAPI in shared mode at the device's own
+/// rate and channel count; where WASAPI cannot be opened it plays through waveOut (stereo,
+/// 48 kHz) and says so once on zk::err().
 class ZK_AUDIO_API PlaybackDevice
 {
 public:
